@@ -1,0 +1,332 @@
+#include "platform/canvas.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+using Wide = __int128;
+
+constexpr QRgb OpaqueBits = 0xFF000000u;
+
+// The ellipse walk takes about as many steps as the box is wide and high;
+// a box beyond this size lies almost wholly off any bitmap and is skipped
+// rather than left to run for minutes.
+constexpr int64_t LargestEllipseDiameter = int64_t(1) << 20;
+
+// The steps i in [0, count) at which start + step * i lies in [0, limit).
+struct StepRange {
+    int64_t first = 0;
+    int64_t last = -1; // inclusive; last < first when empty
+};
+
+StepRange StepsInside(int64_t start, int64_t step, int64_t count, int64_t limit)
+{
+    StepRange range;
+    range.first = 0;
+    range.last = count - 1;
+    if (step > 0) {
+        range.first = std::max<int64_t>(range.first, -start);
+        range.last = std::min<int64_t>(range.last, limit - 1 - start);
+    } else if (step < 0) {
+        range.first = std::max<int64_t>(range.first, start - (limit - 1));
+        range.last = std::min<int64_t>(range.last, start);
+    } else if (start < 0 || start >= limit) {
+        range.last = range.first - 1;
+    }
+    return range;
+}
+
+void Normalise(int& low, int& high)
+{
+    if (low > high)
+        std::swap(low, high);
+}
+
+} // namespace
+
+Canvas::Canvas()
+{
+    NewBitmap(0, 0);
+}
+
+Canvas::Canvas(int width, int height)
+{
+    NewBitmap(width, height);
+}
+
+void Canvas::NewBitmap(int width, int height)
+{
+    image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    image_.fill(QColor(255, 255, 255));
+    ResetState();
+}
+
+void Canvas::ResetState()
+{
+    penColour_ = Black;
+    penMode_ = PenMode::Copy;
+    penStyle_ = PenStyle::Solid;
+    brushColour_ = White;
+    brushStyle_ = BrushStyle::Solid;
+    fontColour_ = Black;
+    penPos_ = QPoint(0, 0);
+    SetFont(QStringLiteral("Arial"), 8);
+}
+
+bool Canvas::Contains(int x, int y) const
+{
+    return x >= 0 && y >= 0 && x < image_.width() && y < image_.height();
+}
+
+int Canvas::PointsToPixels(int points)
+{
+    return int(std::lround(points * 96.0 / 72.0));
+}
+
+void Canvas::SetFont(const QString& family, int points)
+{
+    fontFamily_ = family;
+    fontPoints_ = points;
+    font_ = QFont(family);
+    font_.setPixelSize(std::max(PointsToPixels(points), 1));
+    // Mono glyphs only: every text pixel is exactly the font colour, so the
+    // pixel readers never meet a blend of ink and paper.
+    font_.setStyleStrategy(QFont::NoAntialias);
+}
+
+void Canvas::MoveTo(int x, int y)
+{
+    penPos_ = QPoint(x, y);
+}
+
+void Canvas::LineTo(int x, int y)
+{
+    const QPoint to(x, y);
+    PaintLinePixels(penPos_, to);
+    penPos_ = to;
+}
+
+// Bresenham's line by its closed form: along the major axis step i covers
+// one pixel, the minor offset is i * minor / major rounded with halves
+// going forward. Only the steps that fall on the bitmap are visited, so a
+// line running far outside costs no more than one across the bitmap.
+void Canvas::PaintLinePixels(QPoint from, QPoint to)
+{
+    const int64_t dx = int64_t(to.x()) - from.x();
+    const int64_t dy = int64_t(to.y()) - from.y();
+    const int64_t adx = std::llabs(dx);
+    const int64_t ady = std::llabs(dy);
+    const int64_t sx = dx < 0 ? -1 : 1;
+    const int64_t sy = dy < 0 ? -1 : 1;
+    const bool alongX = adx >= ady;
+    const int64_t major = alongX ? adx : ady;
+    const int64_t minor = alongX ? ady : adx;
+    if (major == 0)
+        return; // a line to its own start paints nothing
+    const StepRange range = alongX ? StepsInside(from.x(), sx, major, Width())
+                                   : StepsInside(from.y(), sy, major, Height());
+    for (int64_t i = range.first; i <= range.last; ++i) {
+        if (penStyle_ == PenStyle::Dotted && i % 2 != 0)
+            continue;
+        const int64_t offset = int64_t((Wide(2) * i * minor + major) / (Wide(2) * major));
+        const int64_t px = alongX ? from.x() + sx * i : from.x() + sx * offset;
+        const int64_t py = alongX ? from.y() + sy * offset : from.y() + sy * i;
+        if (px >= 0 && py >= 0 && px < Width() && py < Height())
+            ApplyPen(int(px), int(py));
+    }
+}
+
+void Canvas::ApplyPen(int x, int y)
+{
+    if (!Contains(x, y))
+        return;
+    QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    const CanvasColour old = line[x] & 0xFFFFFF;
+    CanvasColour result = penColour_;
+    switch (penMode_) {
+    case PenMode::Copy:
+        result = penColour_;
+        break;
+    case PenMode::Xor:
+        result = old ^ penColour_;
+        break;
+    case PenMode::NotXor:
+        result = ~(old ^ penColour_) & 0xFFFFFF;
+        break;
+    }
+    line[x] = OpaqueBits | result;
+}
+
+void Canvas::SetPixel(int x, int y, CanvasColour colour)
+{
+    if (!Contains(x, y))
+        return;
+    reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = OpaqueBits | (colour & 0xFFFFFF);
+}
+
+CanvasColour Canvas::Pixel(int x, int y) const
+{
+    if (!Contains(x, y))
+        return OffBitmap;
+    return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x] & 0xFFFFFF;
+}
+
+void Canvas::FillBox(int left, int top, int right, int bottom, CanvasColour colour)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, Width());
+    bottom = std::min(bottom, Height());
+    const QRgb value = OpaqueBits | (colour & 0xFFFFFF);
+    for (int y = top; y < bottom; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(line + left, line + std::max(left, right), value);
+    }
+}
+
+void Canvas::FillRect(int x1, int y1, int x2, int y2)
+{
+    Normalise(x1, x2);
+    Normalise(y1, y2);
+    if (brushStyle_ == BrushStyle::Solid)
+        FillBox(x1, y1, x2, y2, brushColour_);
+}
+
+// The outline runs clockwise from the top-left corner: top row, right
+// column, bottom row, left column, each pixel once, so an inverting pen
+// leaves no corner painted twice. A box one pixel high or wide is a
+// single run.
+void Canvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    Normalise(x1, x2);
+    Normalise(y1, y2);
+    const int64_t width = int64_t(x2) - x1;
+    const int64_t height = int64_t(y2) - y1;
+    if (width <= 0 || height <= 0)
+        return;
+    if (brushStyle_ == BrushStyle::Solid)
+        FillBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1, brushColour_);
+
+    const auto run = [this](int64_t x, int64_t y, int64_t stepX, int64_t stepY, int64_t count) {
+        const StepRange range = stepX != 0 ? StepsInside(x, stepX, count, Width())
+                                           : StepsInside(y, stepY, count, Height());
+        for (int64_t i = range.first; i <= range.last; ++i) {
+            if (penStyle_ == PenStyle::Dotted && i % 2 != 0)
+                continue;
+            const int64_t px = x + stepX * i;
+            const int64_t py = y + stepY * i;
+            if (px >= 0 && py >= 0 && px < Width() && py < Height())
+                ApplyPen(int(px), int(py));
+        }
+    };
+    const int64_t right = int64_t(x2) - 1;
+    const int64_t bottom = int64_t(y2) - 1;
+    run(x1, y1, 1, 0, width);
+    if (height == 1)
+        return;
+    run(right, int64_t(y1) + 1, 0, 1, height - 1);
+    if (width == 1)
+        return;
+    run(right - 1, bottom, -1, 0, width - 1);
+    run(x1, bottom - 1, 0, -1, height - 2);
+}
+
+// The ellipse by the integer midpoint walk over its bounding box (after
+// A. Zingl's rasteriser), which handles even and odd sizes alike. The walk
+// can reach a pixel twice at the tips; the pixels are collected and
+// painted once each so that drawing twice in an inverting mode restores
+// the bitmap.
+void Canvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    Normalise(x1, x2);
+    Normalise(y1, y2);
+    if (int64_t(x2) - x1 <= 0 || int64_t(y2) - y1 <= 0)
+        return;
+    int64_t left = x1;
+    int64_t top = y1;
+    int64_t right = int64_t(x2) - 1;
+    int64_t bottom = int64_t(y2) - 1;
+    const int64_t a = right - left;
+    const int64_t b = bottom - top;
+    if (a > LargestEllipseDiameter || b > LargestEllipseDiameter)
+        return;
+
+    std::vector<std::pair<int64_t, int64_t>> pixels;
+    const auto keep = [&pixels](int64_t x, int64_t y) { pixels.emplace_back(x, y); };
+
+    const int64_t b1 = b & 1;
+    Wide dx = Wide(4) * (1 - a) * b * b;
+    Wide dy = Wide(4) * (b1 + 1) * a * a;
+    Wide err = dx + dy + Wide(b1) * a * a;
+    int64_t y0 = top + (b + 1) / 2;
+    int64_t yUp = y0 - b1;
+    const Wide stepA = Wide(8) * a * a;
+    const Wide stepB = Wide(8) * b * b;
+    do {
+        keep(right, y0);
+        keep(left, y0);
+        keep(left, yUp);
+        keep(right, yUp);
+        const Wide e2 = 2 * err;
+        if (e2 <= dy) {
+            ++y0;
+            --yUp;
+            dy += stepA;
+            err += dy;
+        }
+        if (e2 >= dx || 2 * err > dy) {
+            ++left;
+            --right;
+            dx += stepB;
+            err += dx;
+        }
+    } while (left <= right);
+    while (y0 - yUp <= b) { // a narrow ellipse stops early: finish its tips
+        keep(left - 1, y0);
+        keep(right + 1, y0);
+        ++y0;
+        keep(left - 1, yUp);
+        keep(right + 1, yUp);
+        --yUp;
+    }
+
+    std::sort(pixels.begin(), pixels.end());
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    for (const auto& [x, y] : pixels) {
+        if (x >= 0 && y >= 0 && x < Width() && y < Height())
+            ApplyPen(int(x), int(y));
+    }
+}
+
+void Canvas::TextOut(int x, int y, const QString& text)
+{
+    if (text.isEmpty() || image_.isNull())
+        return;
+    const QFontMetrics metrics(font_);
+    if (brushStyle_ == BrushStyle::Solid)
+        FillBox(x, y, x + metrics.horizontalAdvance(text), y + metrics.height(), brushColour_);
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(font_);
+    painter.setPen(QColor::fromRgb(OpaqueBits | fontColour_));
+    painter.drawText(x, y + metrics.ascent(), text);
+}
+
+int Canvas::TextWidth(const QString& text) const
+{
+    return QFontMetrics(font_).horizontalAdvance(text);
+}
+
+int Canvas::TextHeight(const QString& text) const
+{
+    Q_UNUSED(text);
+    return QFontMetrics(font_).height();
+}
