@@ -3,6 +3,7 @@
 #include "dialogs/edition.h"
 #include "dialogs/forms.h"
 #include "dialogs/newseg.h"
+#include "library/decimalsum.h"
 #include "library/inpstr.h"
 #include "library/messages.h"
 #include "library/textnum.h"
@@ -297,8 +298,10 @@ bool TFseg::SaveMeasuredSegment()
         }
         newPoint = PointTowardsO(z);
     } else {
-        newPoint.Lenx = MeasureFrom.Lenx + x;
-        newPoint.Leny = MeasureFrom.Leny + y;
+        // Typed lengths add as the decimals they were typed in, so that a
+        // chain closing in its decimals ends on the very point it left.
+        newPoint.Lenx = DecimalSum(MeasureFrom.Lenx, x);
+        newPoint.Leny = DecimalSum(MeasureFrom.Leny, y);
     }
     // A length beyond the diagram's range would store a point that no fit can
     // place, or one at infinity that blanks the whole drawing.
@@ -359,7 +362,7 @@ bool TFseg::StoreCircle(Extended radius)
         return false;
     }
     TPointRec rim = MeasureFrom;
-    rim.Lenx = MeasureFrom.Lenx + radius;
+    rim.Lenx = DecimalSum(MeasureFrom.Lenx, radius);
     if (!LengthsInRange({radius, rim.Lenx})) {
         ShowInfo(LengthOutOfRangeMessage());
         return false;

@@ -109,6 +109,38 @@ TEST_F(FirebirdMeasuredSegment, ANegativeRadiusPutsTheRimLeftOfTheCentreAndTheCh
     EXPECT_EQ(line.ToPoint.Lenx, 2.5);
 }
 
+TEST_F(FirebirdMeasuredSegment, AJumpAndACircleRimReachTheStoredCornerTheirDecimalsName)
+{
+    // The corner (8.255, 6.1), stored from its typed lengths.
+    TSegRec kerb;
+    ASSERT_TRUE(Enter(Pt(8.255, 6.1), kerb, [](TFseg& d) {
+        d.Editx->setText(QStringLiteral("1"));
+        d.Button1->click();
+    }));
+    const int32_t corner = Stored(kerb.Segnum).FromPoint.Pointnum;
+
+    // A jump of 5.955 / 4.7 from (2.3, 1.4), then a line on from there.
+    TSegRec fence;
+    ASSERT_TRUE(Enter(Pt(2.3, 1.4), fence, [](TFseg& d) {
+        d.JmpxyRdio->click();
+        d.Editx->setText(QStringLiteral("5.955"));
+        d.Edity->setText(QStringLiteral("4.7"));
+        d.Button3->click();
+        d.DrawLineRdio->click();
+        d.Edity->setText(QStringLiteral("1"));
+        d.Button1->click();
+    }));
+    EXPECT_EQ(Stored(fence.Segnum).FromPoint.Pointnum, corner);
+
+    // A circle of radius 5.955 about (2.3, 6.1) has its rim on the corner.
+    prompts_.Type(QStringLiteral("5.955"));
+    TSegRec circle;
+    ASSERT_TRUE(Enter(Pt(2.3, 6.1), circle, [](TFseg& d) { d.CircleRdio->click(); }));
+    EXPECT_EQ(Stored(circle.Segnum).ToPoint.Pointnum, corner);
+    // The corner, its neighbour 1 m on, the fence's end and the circle's centre.
+    EXPECT_EQ(Count(QStringLiteral("point")), 4);
+}
+
 TEST_F(FirebirdMeasuredSegment, RadiusRefusalsStoreNothingAndGiveTheEarlierTypeBack)
 {
     prompts_.CancelInput()

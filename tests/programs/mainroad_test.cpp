@@ -3,6 +3,7 @@
 // next start.
 
 #include "library/application.h"
+#include "measuredtraverse.h"
 #include "platform/fileidentity.h"
 #include "programs/tableedition.h"
 #include "sheet/drawing.h"
@@ -187,6 +188,14 @@ TEST_F(MainRoadTest, CancelBeforeAnythingIsStoredLeavesXAndTheSheetAlone)
     EXPECT_EQ(sheet.Sheet.CursorX().Lenx, before.Lenx);
     EXPECT_EQ(sheet.Sheet.CursorX().Pointnum, before.Pointnum);
     sheet.close();
+}
+
+TEST_F(MainRoadTest, ATraverseThatClosesInItsDecimalsEndsOnThePointItStartedFrom)
+{
+    ProgramWindows w(edition_, dir_.path());
+    w.forms.FSheet->show();
+    ExpectTheRoomClosesOnItsFirstCorner(w, prompts_);
+    w.forms.FSheet->close();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "firebirdfile.h"
 #include "gridrows.h"
 #include "library/application.h"
+#include "measuredtraverse.h"
 #include "platform/fileidentity.h"
 #include "programs/fbedition.h"
 #include "sheet/drawing.h"
@@ -396,6 +397,15 @@ TEST_F(Scalora2RoadTest, ADatabaseThatCannotBeOpenedEndsTheProgramWithTheReason)
     EXPECT_EQ(errors[0], "Cannot open the database \"" + DbPath() + "\": the file does not exist.");
     EXPECT_FALSE(QFile::exists(DbPath()));
     EXPECT_FALSE(QFile::exists(dir_.filePath("scalora.ini")));
+}
+
+TEST_F(Scalora2RoadTest, ATraverseThatClosesInItsDecimalsEndsOnThePointItStartedFrom)
+{
+    MakeDatabase();
+    ProgramWindows w(edition_, dir_.path());
+    w.forms.FSheet->show();
+    ExpectTheRoomClosesOnItsFirstCorner(w, prompts_);
+    w.forms.FSheet->close();
 }
 
 } // namespace
