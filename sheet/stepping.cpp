@@ -67,7 +67,8 @@ void SheetStepping::MoveToPlacedRow(RowCursor<Row>& rows, int direction, const R
 bool SheetStepping::SegmentRowPlaced(int row) const
 {
     const Store& core = sheet_.Sheet.Core();
-    // The rows and what the refresh worked out of them come from one read.
+    // The rows and what the refresh worked out of them come from one read,
+    // so every row has its answer; one without is left to its load.
     if (row < 0 || size_t(row) >= core.VisibleSegmentCount())
         return true;
     return core.VisibleSegmentDrawable(size_t(row));

@@ -61,9 +61,10 @@ class SheetStepping
     template <typename Row>
     void MoveToPlacedRow(RowCursor<Row>& rows, int direction, const RowTest& placed);
     void SeekVisiblePoint(int32_t pointnum);
-    // Arcs and Diagonals: the first qualifying row in the step's direction.
-    // With no visible segment only a search that searchesEmptySet says
-    // there is none, and only in an edition that does so.
+    // Arcs and Diagonals: the first qualifying row on the sheet in the
+    // step's direction. With no visible segment on the sheet only a search
+    // that searchesEmptySet says there is none, and only in an edition that
+    // does so.
     void SearchSegments(int direction, const std::function<bool(const VisibleSegmentRow&)>& wanted,
                         const QString& noneText, bool searchesEmptySet);
     void TakeCurrentSegmentRow();
