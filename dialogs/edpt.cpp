@@ -159,6 +159,12 @@ bool TFEdPt::ReadEdits(TPointRec& rec)
         rec.Pxly = store_.LenToPixelY(rec.Leny);
     else if (rec.Pxly != EditedPoint.Pxly)
         rec.Leny = store_.PixelToLenY(rec.Pxly);
+    // Any whole pixel has a length, but at a small scale one far off the
+    // sheet lies beyond the lengths a diagram may hold.
+    if (!LengthsInRange({rec.Lenx, rec.Leny})) {
+        ShowInfo(LengthOutOfRangeMessage());
+        return false;
+    }
     return true;
 }
 

@@ -45,7 +45,8 @@ class TFEdPt : public QDialog
     void FillEdits();
     void OKBtnClick();
     // The edits read back into a point; false, with a message, when a text
-    // is not a number or a pixel cannot be turned into a length.
+    // is not a number, a pixel cannot be turned into a length (no scale),
+    // or a length, typed or from a pixel, is beyond a diagram's range.
     bool ReadEdits(TPointRec& rec);
 
     Store& store_;

@@ -68,7 +68,6 @@ void SheetJoining::StartJoining()
     EnableJoiningPanel(true);
     s.PreviewKind = sheet_.ComboBox2->currentIndex() + 1;
     s.ShowNewSegmentPreview();
-    s.Host().BitmapChanged();
     QPalette palette = sheet_.GroupBox2->palette();
     palette.setColor(QPalette::Window, JoiningPanelColour);
     sheet_.GroupBox2->setPalette(palette);
@@ -94,7 +93,6 @@ void SheetJoining::ComboBox2Change()
     sheet_.AngleBtn->setEnabled(shape == JoiningShape::ArcX || shape == JoiningShape::ArcO);
     s.PreviewKind = sheet_.ComboBox2->currentIndex() + 1;
     s.ShowNewSegmentPreview();
-    s.Host().BitmapChanged();
     sheet_.ClearActiveControl();
 }
 

@@ -69,19 +69,6 @@ void SheetSegmentCommands::SegmentDetailsCommand()
     sheet_.Redraw.RefreshKeepingCursors();
 }
 
-bool SheetSegmentCommands::NextVisibleSegment(int segnum, int& next) const
-{
-    auto& rows = Core().VisibleSegments;
-    if (rows.IsEmpty())
-        return false;
-    sheet_.Stepping.SeekVisibleSegment(segnum);
-    rows.Next();
-    if (rows.Eof())
-        rows.First();
-    next = rows.Current().Segnum;
-    return true;
-}
-
 void SheetSegmentCommands::DeleteCurrentSegment()
 {
     Store& core = Core();
@@ -98,7 +85,7 @@ void SheetSegmentCommands::DeleteCurrentSegment()
         }
         TSegRec following;
         int nextnum = -1;
-        if (NextVisibleSegment(segnum, nextnum))
+        if (sheet_.Stepping.NextPlacedSegment(segnum, nextnum))
             core.LoadSegment(nextnum, following);
         core.DeleteSegment(core.CurrentDiagram, segnum);
         if (following.Segnum >= 0 && following.Segnum != segnum) {

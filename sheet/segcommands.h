@@ -30,8 +30,6 @@ class SheetSegmentCommands
     SheetState& Sheet() const;
     Store& Core() const;
     void EditPointCommand(const TPointRec& point);
-    // The visible segment after the current one, first after the last.
-    bool NextVisibleSegment(int segnum, int& next) const;
 
     TFSheet& sheet_;
     Forms& forms_;

@@ -152,6 +152,7 @@ void SheetState::ShowNewSegmentPreview()
         return;
     DrawNewSegmentPreview();
     PreviewDrawn = true;
+    host_.BitmapChanged();
 }
 
 void SheetState::HideNewSegmentPreview()
@@ -160,6 +161,9 @@ void SheetState::HideNewSegmentPreview()
         return;
     DrawNewSegmentPreview();
     PreviewDrawn = false;
+    // Whoever takes the preview away (Cancel, the measured entry, O to X)
+    // may paint nothing after it: the image is told here.
+    host_.BitmapChanged();
 }
 
 void SheetState::SaveUndoOX()

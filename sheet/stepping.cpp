@@ -4,10 +4,35 @@
 #include "library/flash.h"
 #include "library/messages.h"
 #include "sheet/sheet.h"
+#include "store/coords.h"
 #include "store/store.h"
 
 #include <QComboBox>
 #include <algorithm>
+
+namespace
+{
+
+template <typename Row>
+bool AnyRowPlaced(const RowCursor<Row>& rows, const std::function<bool(int)>& placed)
+{
+    for (int row = 0; row < rows.RecordCount(); ++row) {
+        if (placed(row))
+            return true;
+    }
+    return false;
+}
+
+template <typename Row>
+int PlacedRowCount(const RowCursor<Row>& rows, const std::function<bool(int)>& placed)
+{
+    int count = 0;
+    for (int row = 0; row < rows.RecordCount(); ++row)
+        count += placed(row) ? 1 : 0;
+    return count;
+}
+
+} // namespace
 
 template <typename Row> void SheetStepping::MoveRow(RowCursor<Row>& rows, int direction)
 {
@@ -27,6 +52,46 @@ template <typename Row> void SheetStepping::MoveRow(RowCursor<Row>& rows, int di
             rows.First();
         }
     }
+}
+
+template <typename Row>
+void SheetStepping::MoveToPlacedRow(RowCursor<Row>& rows, int direction, const RowTest& placed)
+{
+    MoveRow(rows, direction);
+    const int onward = direction < 0 ? StepPrevious : StepNext;
+    // Running past an end on the way raises its notice, as a step does.
+    for (int moved = 0; !placed(rows.RecNo() - 1) && moved < rows.RecordCount(); ++moved)
+        MoveRow(rows, onward);
+}
+
+bool SheetStepping::SegmentRowPlaced(int row) const
+{
+    const Store& core = sheet_.Sheet.Core();
+    // The rows and what the refresh worked out of them come from one read,
+    // so every row has its answer; one without is left to its load.
+    if (row < 0 || size_t(row) >= core.VisibleSegmentCount())
+        return true;
+    return core.VisibleSegmentDrawable(size_t(row));
+}
+
+bool SheetStepping::SegmentPlaced(int32_t segnum) const
+{
+    const auto& rows = sheet_.Sheet.Core().VisibleSegments.Rows();
+    const auto it =
+        std::lower_bound(rows.begin(), rows.end(), segnum,
+                         [](const VisibleSegmentRow& row, int32_t n) { return row.Segnum < n; });
+    // One stored since the visible segments were read is left to its load.
+    if (it == rows.end() || it->Segnum != segnum)
+        return true;
+    return SegmentRowPlaced(int(it - rows.begin()));
+}
+
+bool SheetStepping::LabelRowPlaced(int row) const
+{
+    Store& core = sheet_.Sheet.Core();
+    TPointRec point;
+    return core.LoadFittedPoint(core.VisibleTexts.Rows()[size_t(row)].Pointnum, point) &&
+           LengthsInRange({point.Lenx, point.Leny});
 }
 
 void SheetStepping::StepButton(int direction)
@@ -108,6 +173,21 @@ void SheetStepping::SeekVisibleSegment(int32_t segnum)
     segs.SeekBack(after == rows.begin() ? 0 : int(after - rows.begin()) - 1);
 }
 
+bool SheetStepping::NextPlacedSegment(int32_t segnum, int32_t& next)
+{
+    auto& segs = sheet_.Sheet.Core().VisibleSegments;
+    if (!AnyRowPlaced(segs, [this](int row) { return SegmentRowPlaced(row); }))
+        return false;
+    SeekVisibleSegment(segnum);
+    do {
+        segs.Next();
+        if (segs.Eof())
+            segs.First();
+    } while (!SegmentRowPlaced(segs.RecNo() - 1));
+    next = segs.Current().Segnum;
+    return true;
+}
+
 void SheetStepping::TakeCurrentSegmentRow()
 {
     SheetState& s = sheet_.Sheet;
@@ -122,13 +202,14 @@ void SheetStepping::StepSegment(int direction)
     SheetState& s = sheet_.Sheet;
     Store& core = s.Core();
     auto& segs = core.VisibleSegments;
-    if (segs.IsEmpty())
+    const RowTest placed = [this](int row) { return SegmentRowPlaced(row); };
+    if (!AnyRowPlaced(segs, placed))
         return;
     CursorsHidden hidden(s);
     SeekVisibleSegment(core.CurrentSegment.Segnum);
-    MoveRow(segs, direction);
+    MoveToPlacedRow(segs, direction, placed);
     if (direction == StepFirst && s.Program().StepCountNotices)
-        Flash(QString::number(segs.RecordCount()) + QStringLiteral(" Segments visible"));
+        Flash(QString::number(PlacedRowCount(segs, placed)) + QStringLiteral(" Segments visible"));
     TakeCurrentSegmentRow();
 }
 
@@ -144,7 +225,11 @@ void SheetStepping::StepSegmentAtX(int direction)
     // "+" and "-" go on with the list as it stands, once there is one.
     if (direction == StepFirst || !xIsAnEnd || !atX.Active())
         core.OpenSegmentsAtPoint(xnum);
-    if (atX.IsEmpty()) {
+    const RowTest placed = [this, &atX](int row) {
+        return SegmentPlaced(atX.Rows()[size_t(row)].Segnum);
+    };
+    const int count = PlacedRowCount(atX, placed);
+    if (count == 0) {
         // X off any stored point has no number to name.
         ShowInfo(xnum < 0
                      ? QStringLiteral("X is not on a stored point, so no segments meet "
@@ -153,15 +238,15 @@ void SheetStepping::StepSegmentAtX(int direction)
         return;
     }
     if (direction == StepFirst) {
-        atX.First();
+        MoveToPlacedRow(atX, StepFirst, placed);
         if (s.Program().StepCountNotices)
-            Flash(QString::number(atX.RecordCount()) + QStringLiteral(" Segments for Point #") +
+            Flash(QString::number(count) + QStringLiteral(" Segments for Point #") +
                   QString::number(xnum));
-    } else if (atX.RecordCount() == 1 && s.Program().OnlyOneItemNotice) {
+    } else if (count == 1 && s.Program().OnlyOneItemNotice) {
         Flash(QStringLiteral("No more items - only one item found"));
         return;
     } else {
-        MoveRow(atX, direction);
+        MoveToPlacedRow(atX, direction, placed);
     }
     TSegRec seg;
     if (core.LoadSegment(atX.Current().Segnum, seg)) {
@@ -180,10 +265,11 @@ void SheetStepping::SearchSegments(int direction,
     SheetState& s = sheet_.Sheet;
     Store& core = s.Core();
     auto& segs = core.VisibleSegments;
+    const RowTest placed = [this](int row) { return SegmentRowPlaced(row); };
     CursorsHidden hidden(s);
-    if (segs.IsEmpty()) {
-        // A search over no rows runs off its end at once: it says so, and
-        // that it found nothing.
+    if (!AnyRowPlaced(segs, placed)) {
+        // A search over no rows (none on the sheet) runs off its end at
+        // once: it says so, and that it found nothing.
         if (searchesEmptySet && s.Program().SearchesEmptySets) {
             if (direction < 0)
                 s.MarkWrappedAtStart();
@@ -199,7 +285,7 @@ void SheetStepping::SearchSegments(int direction,
     const int start = segs.RecNo();
     bool found = false;
     do {
-        if (wanted(segs.Current())) {
+        if (placed(segs.RecNo() - 1) && wanted(segs.Current())) {
             found = true;
             break;
         }
@@ -233,13 +319,15 @@ void SheetStepping::StepTextLabel(int direction)
     SheetState& s = sheet_.Sheet;
     Store& core = s.Core();
     auto& texts = core.VisibleTexts;
-    if (!texts.Active() || texts.IsEmpty())
+    const RowTest placed = [this](int row) { return LabelRowPlaced(row); };
+    if (!texts.Active() || !AnyRowPlaced(texts, placed))
         return;
     CursorsHidden hidden(s);
-    MoveRow(texts, direction);
+    MoveToPlacedRow(texts, direction, placed);
     if (direction == StepFirst && s.Program().StepCountNotices)
-        Flash(QString::number(texts.RecordCount()) + QStringLiteral(" Text labels visible"));
-    // A label whose point has gone leaves X where it was.
+        Flash(QString::number(PlacedRowCount(texts, placed)) +
+              QStringLiteral(" Text labels visible"));
+    // A label whose point has gone since the refresh leaves X where it was.
     TPointRec point;
     if (core.LoadPoint(texts.Current().Pointnum, point))
         s.CursorX() = point;

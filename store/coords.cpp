@@ -41,6 +41,14 @@ int32_t PlusMargin(int32_t pixel, int32_t margin)
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// A pixel's distance past the margin, worked out as a real: any two pixels
+// are that far apart exactly, where 32-bit whole numbers would wrap round
+// to the other side of the sheet.
+Extended PastMargin(int32_t pixel, int32_t margin)
+{
+    return static_cast<Extended>(pixel) - static_cast<Extended>(margin);
+}
+
 } // namespace
 
 int32_t LengthToPixel(Extended len, Extended min, Extended scale, int32_t margin)
@@ -177,12 +185,12 @@ int32_t Store::LenToPixelY(Extended leny) const
 
 Extended Store::PixelToLenX(int32_t pxlx) const
 {
-    return (pxlx - MarginLeft) / Scale + MinLenX;
+    return PastMargin(pxlx, MarginLeft) / Scale + MinLenX;
 }
 
 Extended Store::PixelToLenY(int32_t pxly) const
 {
-    return (pxly - MarginTop) / Scale + MinLenY;
+    return PastMargin(pxly, MarginTop) / Scale + MinLenY;
 }
 
 void Store::SetPointLenXFromPixel(TPointRec& point) const

@@ -195,6 +195,37 @@ TEST_F(DetailsTest, PointDetailsRefuseBadNumbersAndADeclinedSaveStillClosesAsOk)
     EXPECT_EQ(Reload(p.Pointnum).Lenx, 10);
 }
 
+// A pixel far off the sheet is stored on its own side of the margin, at
+// the length its distance from the margin gives; one whose length no
+// diagram may hold is refused and the window stays open.
+TEST_F(DetailsTest, PointDetailsTakeAPixelAtEitherEndOfTheRange)
+{
+    const TPointRec p = Stored(10, 20);
+    prompts_.Answer('Y');
+    EXPECT_TRUE(SavePoint(p, QStringLiteral("10.00"), QStringLiteral("20.00"),
+                          QStringLiteral("-2147483599"), QStringLiteral("2147483647")));
+    const TPointRec saved = Reload(p.Pointnum);
+    // Scale 2, margins 50, lengths from 0.
+    EXPECT_EQ(saved.Lenx, -1073741824.5);
+    EXPECT_EQ(saved.Pxlx, -2147483599);
+    EXPECT_EQ(saved.Leny, 1073741798.5);
+    EXPECT_EQ(saved.Pxly, INT32_MAX);
+
+    prompts_.Clear();
+    Core().Scale = 0.001;
+    bool openAfterFar = false;
+    WhenModal([&](QWidget*) {
+        TypeOver(edpt_->Edit3, QStringLiteral("-2147483648"));
+        edpt_->OKBtn->click();
+        openAfterFar = edpt_->isVisible();
+        edpt_->reject();
+    });
+    EXPECT_FALSE(edpt_->EditPoint(saved));
+    EXPECT_TRUE(openAfterFar);
+    EXPECT_EQ(prompts_.Texts(), QStringList{LengthOutOfRangeMessage()});
+    EXPECT_EQ(Reload(p.Pointnum).Lenx, saved.Lenx);
+}
+
 TEST_F(DetailsTest, PointDetailsInsertAnUnstoredPoint)
 {
     TPointRec loose = Pt(7, 8);

@@ -5,6 +5,7 @@
 // health check that has nothing to check.
 
 #include "dialogs/diags.h"
+#include "dialogs/edpt.h"
 #include "dialogs/forms.h"
 #include "dialogs/hchk.h"
 #include "dialogs/layers.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -287,6 +289,27 @@ TEST_F(FirebirdNotes, NotesWithQuotesAreStoredAndReadBackUnchanged)
     EXPECT_TRUE(WhileShown(&TFnotes::ShowDiagramNotesIfAny,
                            [&](TFnotes& w) { shown = w.Memo1->toPlainText(); }));
     EXPECT_EQ(shown, notes);
+}
+
+// A pixel far left of the sheet, typed into the point details, is stored
+// at the length left of the margin that it gives.
+TEST_F(FirebirdWindows, PointDetailsStoreAFarPixelOnItsOwnSide)
+{
+    const TSegRec post = StoreSeg(0, 0, 0, 10);
+    Core().Scale = 4;
+    Core().MinLenX = 0;
+    TFEdPt details(Core());
+    prompts_.Answer('Y');
+    WhenModal([&](QWidget*) {
+        details.Edit3->setText(QStringLiteral("-2147483599"));
+        details.Edit3->setModified(true);
+        details.OKBtn->click();
+    });
+    EXPECT_TRUE(details.EditPoint(post.ToPoint));
+    EXPECT_EQ(Scalar(QStringLiteral("select cast(lenx * 4 as bigint) from point where dgnum = 1 "
+                                    "and pointnum = %1")
+                         .arg(post.ToPoint.Pointnum)),
+              -2147483649LL);
 }
 
 TEST_F(FirebirdWindows, TheHealthCheckWindowStaysEmptyAndTouchesNothing)

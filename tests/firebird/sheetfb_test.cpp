@@ -136,6 +136,42 @@ TEST_F(FirebirdSheetTest, SearchesOfAnEmptyDrawingSayThereIsNoneAndWrap)
     EXPECT_TRUE(prompts_.Flashes().isEmpty());
 }
 
+// Segments the sheet cannot place (an end deleted, a length beyond any
+// sheet) are stepped past both ways, the wrap notices where the walk ran
+// past an end.
+TEST_F(FirebirdSheetTest, StepsPassOverSegmentsTheSheetCannotPlace)
+{
+    std::vector<TSegRec> segs;
+    for (int i = 0; i < 5; ++i)
+        segs.push_back(StoreSeg(0, 10 * i, 50, 10 * i + 5));
+    Exec(QStringLiteral("delete from point where dgnum = 1 and pointnum = %1")
+             .arg(segs[0].ToPoint.Pointnum));
+    Exec(QStringLiteral("update point set lenx = 1e13 where dgnum = 1 and pointnum = %1")
+             .arg(segs[2].FromPoint.Pointnum));
+    Exec(QStringLiteral("delete from point where dgnum = 1 and pointnum = %1")
+             .arg(segs[4].FromPoint.Pointnum));
+    ShowDrawing();
+    for (int mode : {1, 4}) {
+        Step(mode, sheet_->FirstBtn);
+        EXPECT_EQ(Core().CurrentSegment.Segnum, segs[1].Segnum);
+        prompts_.Clear();
+        std::vector<int32_t> reached;
+        for (QPushButton* button :
+             {sheet_->NextBtn, sheet_->NextBtn, sheet_->NextBtn, sheet_->PrevBtn}) {
+            Step(mode, button);
+            reached.push_back(Core().CurrentSegment.Segnum);
+            EXPECT_GE(X().Pointnum, 0);
+            EXPECT_GE(O().Pointnum, 0);
+        }
+        EXPECT_EQ(reached, (std::vector<int32_t>{segs[3].Segnum, segs[1].Segnum, segs[3].Segnum,
+                                                 segs[1].Segnum}))
+            << "mode " << mode;
+        EXPECT_EQ(prompts_.Flashes(),
+                  QStringList{QStringLiteral("Already at end, resuming from start")})
+            << "mode " << mode;
+    }
+}
+
 TEST_F(FirebirdSheetTest, TextStepsWithoutALabelDoNothing)
 {
     StoreSeg(0, 0, 100, 0);

@@ -6,8 +6,11 @@
 #include "store/store.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <sqlite3.h>
 
 namespace
@@ -213,6 +216,47 @@ TEST_F(JoiningTest, FaintLayerAsksFirstAndYesStoresASilverLine)
     sheet_->JngCancel->click();
     EXPECT_EQ(sheet_->Sheet.JoinMode, 0);
     EXPECT_FALSE(sheet_->Sheet.PreviewDrawn);
+}
+
+// What the screen shows of the sheet once every pending repaint has run:
+// the window's own pixels, not the bitmap behind them.
+QImage ShownSheet(TFSheet& sheet)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QWidget* view = sheet.ScrollBox1->viewport();
+    const QPoint at = view->mapTo(&sheet, QPoint(0, 0));
+    return sheet.screen()
+        ->grabWindow(sheet.winId(), at.x(), at.y(), view->width(), view->height())
+        .toImage();
+}
+
+// Cancel leaves the screen as it was before Join, whatever the shape; a
+// change of shape on the open panel shows the new preview at once.
+TEST_F(JoiningTest, WhatTheScreenShowsLosesThePreviewWithThePanel)
+{
+    Place(O(), 0, 0);
+    Place(X(), 100, 50);
+    sheet_->Sheet.ShowCursors();
+    const QImage before = ShownSheet(*sheet_);
+    ASSERT_FALSE(before.isNull());
+    for (int shape : {0, 1, 3}) {
+        Join(shape);
+        const QImage joining = ShownSheet(*sheet_);
+        EXPECT_FALSE(joining == before) << "shape " << shape;
+        sheet_->JngCancel->click();
+        EXPECT_TRUE(ShownSheet(*sheet_) == before) << "shape " << shape;
+    }
+    // The shape changed on the open panel: the screen follows.
+    Join(0);
+    const QImage line = ShownSheet(*sheet_);
+    sheet_->ComboBox2->setCurrentIndex(3);
+    sheet_->Joining.ComboBox2Change();
+    EXPECT_FALSE(ShownSheet(*sheet_) == line);
+    EXPECT_TRUE(ShownSheet(*sheet_) ==
+                sheet_->Sheet.Bitmap.Image().copy(QRect(sheet_->ScrollBox1->viewport()->rect())));
+    sheet_->JngCancel->click();
+    EXPECT_TRUE(ShownSheet(*sheet_) == before);
 }
 
 // Rows of a table as another program finds them in the file.

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QToolButton>
+#include <vector>
 
 namespace
 {
@@ -272,6 +274,153 @@ TEST_F(SteppingTest, SearchesOfAnEmptyDrawingSayNothing)
             Step(mode, button);
     EXPECT_TRUE(prompts_.Texts().isEmpty());
     EXPECT_TRUE(prompts_.Flashes().isEmpty());
+}
+
+// Six diagonals, each between points of its own; the sheet cannot place
+// the first (its from-point deleted by another program), the fourth (a
+// text in a length column) nor the last (a length beyond any sheet).
+class UnplacedSteppingTest : public SteppingTest
+{
+  protected:
+    void SetUp() override
+    {
+        SteppingTest::SetUp();
+        for (int i = 0; i < 6; ++i)
+            segs_.push_back(StoreSeg(0, 10 * i, 50, 10 * i + 5));
+        Exec(QStringLiteral("DELETE FROM point WHERE Dgnum = 1 AND Pointnum = %1")
+                 .arg(segs_[0].FromPoint.Pointnum));
+        Exec(QStringLiteral("UPDATE point SET Lenx = 'wall' WHERE Dgnum = 1 AND Pointnum = %1")
+                 .arg(segs_[3].ToPoint.Pointnum));
+        Exec(QStringLiteral("UPDATE point SET Leny = 1e13 WHERE Dgnum = 1 AND Pointnum = %1")
+                 .arg(segs_[5].ToPoint.Pointnum));
+        ShowDrawing();
+        sheet_->Sheet.ShowCursors();
+        prompts_.Clear();
+    }
+
+    // The segment the cursors stand on, checked against its stored ends.
+    int32_t Stood()
+    {
+        const int32_t n = core_->CurrentSegment.Segnum;
+        for (const TSegRec& seg : segs_) {
+            if (seg.Segnum == n) {
+                EXPECT_EQ(O().Pointnum, seg.FromPoint.Pointnum);
+                EXPECT_EQ(X().Pointnum, seg.ToPoint.Pointnum);
+            }
+        }
+        return n;
+    }
+
+    std::vector<TSegRec> segs_;
+};
+
+TEST_F(UnplacedSteppingTest, SegmentsAndDiagonalsStepPastWhatTheSheetCannotPlace)
+{
+    const QString atStart = QStringLiteral("Already at start, resuming from end");
+    const QString atEnd = QStringLiteral("Already at end, resuming from start");
+    for (int mode : {1, 4}) {
+        Step(mode, sheet_->FirstBtn);
+        EXPECT_EQ(Stood(), segs_[1].Segnum) << "mode " << mode;
+        if (mode == 1) {
+            EXPECT_EQ(prompts_.Flashes(), QStringList{QStringLiteral("3 Segments visible")});
+        }
+        // Forwards twice round: every placed segment, in order, the notice
+        // once each time the walk runs past the end.
+        prompts_.Clear();
+        std::vector<int32_t> reached;
+        for (int i = 0; i < 6; ++i) {
+            Step(mode, sheet_->NextBtn);
+            reached.push_back(Stood());
+        }
+        EXPECT_EQ(reached,
+                  (std::vector<int32_t>{segs_[2].Segnum, segs_[4].Segnum, segs_[1].Segnum,
+                                        segs_[2].Segnum, segs_[4].Segnum, segs_[1].Segnum}))
+            << "mode " << mode;
+        EXPECT_EQ(prompts_.Flashes(), (QStringList{atEnd, atEnd})) << "mode " << mode;
+        prompts_.Clear();
+        reached.clear();
+        for (int i = 0; i < 3; ++i) {
+            Step(mode, sheet_->PrevBtn);
+            reached.push_back(Stood());
+        }
+        EXPECT_EQ(reached,
+                  (std::vector<int32_t>{segs_[4].Segnum, segs_[2].Segnum, segs_[1].Segnum}))
+            << "mode " << mode;
+        EXPECT_EQ(prompts_.Flashes(), QStringList{atStart}) << "mode " << mode;
+    }
+    EXPECT_TRUE(prompts_.Texts().isEmpty()) << prompts_.Texts().join('|').toStdString();
+
+    // Only unplaced segments left: the walks find nothing and say nothing,
+    // as over a drawing with no visible segment.
+    for (int i : {1, 2, 4})
+        Exec(QStringLiteral("DELETE FROM point WHERE Dgnum = 1 AND Pointnum = %1")
+                 .arg(segs_[i].ToPoint.Pointnum));
+    sheet_->Sheet.HideCursors();
+    sheet_->Redraw.RefreshKeepingCursors();
+    sheet_->Sheet.ShowCursors();
+    prompts_.Clear();
+    const int32_t before = core_->CurrentSegment.Segnum;
+    for (int mode : {1, 3, 4})
+        for (QPushButton* button : {sheet_->FirstBtn, sheet_->NextBtn, sheet_->PrevBtn})
+            Step(mode, button);
+    EXPECT_EQ(core_->CurrentSegment.Segnum, before);
+    EXPECT_TRUE(prompts_.Texts().isEmpty()) << prompts_.Texts().join('|').toStdString();
+    EXPECT_TRUE(prompts_.Flashes().isEmpty()) << prompts_.Flashes().join('|').toStdString();
+}
+
+TEST_F(UnplacedSteppingTest, AtXAndLabelsTheWalksPassOverWhatTheSheetLeavesOut)
+{
+    // A second segment from the fifth one's from-point to the fifth's
+    // far end, which the sheet cannot place.
+    const int32_t p = segs_[4].FromPoint.Pointnum;
+    const TSegRec lost = StoreSeg(0, 40, 50, 55);
+    ASSERT_EQ(lost.FromPoint.Pointnum, p);
+    Exec(QStringLiteral("UPDATE point SET Lenx = 2e12 WHERE Dgnum = 1 AND Pointnum = %1")
+             .arg(lost.ToPoint.Pointnum));
+    core_->AddText(segs_[2].ToPoint, QStringLiteral("Gate"), 0);
+    core_->AddText(segs_[5].ToPoint, QStringLiteral("Far"), 0);
+    Exec(QStringLiteral("INSERT INTO text (Dgnum, Pointnum, Layernum, Text) VALUES (1, 999, 0, "
+                        "'Gone')"));
+    sheet_->Sheet.HideCursors();
+    sheet_->Redraw.RefreshKeepingCursors();
+    PutX(p);
+    prompts_.Clear();
+
+    Step(2, sheet_->FirstBtn);
+    EXPECT_EQ(prompts_.Flashes(),
+              QStringList{QStringLiteral("1 Segments for Point #") + QString::number(p)});
+    EXPECT_EQ(core_->CurrentSegment.Segnum, segs_[4].Segnum);
+    EXPECT_EQ(O().Pointnum, segs_[4].ToPoint.Pointnum);
+    Step(2, sheet_->NextBtn);
+    EXPECT_EQ(prompts_.Flashes().last(), QStringLiteral("No more items - only one item found"));
+    EXPECT_EQ(core_->CurrentSegment.Segnum, segs_[4].Segnum);
+
+    // Labels: only the one on a placed point is walked.
+    prompts_.Clear();
+    Step(5, sheet_->FirstBtn);
+    EXPECT_EQ(prompts_.Flashes(), QStringList{QStringLiteral("1 Text labels visible")});
+    EXPECT_EQ(X().Pointnum, segs_[2].ToPoint.Pointnum);
+    for (QPushButton* button : {sheet_->NextBtn, sheet_->PrevBtn, sheet_->NextBtn}) {
+        Step(5, button);
+        EXPECT_EQ(X().Pointnum, segs_[2].ToPoint.Pointnum);
+    }
+    EXPECT_TRUE(prompts_.Texts().isEmpty()) << prompts_.Texts().join('|').toStdString();
+}
+
+// Deleting a segment puts O and X on the next one the sheet places.
+TEST_F(UnplacedSteppingTest, DeletingASegmentMovesOnToTheNextPlacedOne)
+{
+    sheet_->Sheet.HideCursors();
+    ASSERT_TRUE(core_->LoadSegment(segs_[4].Segnum, core_->CurrentSegment));
+    O() = core_->CurrentSegment.FromPoint;
+    X() = core_->CurrentSegment.ToPoint;
+    sheet_->Sheet.ShowCursors();
+    ASSERT_TRUE(sheet_->delsegbtn->isEnabled());
+    prompts_.Answer('Y');
+    sheet_->delsegbtn->click();
+    TSegRec gone;
+    EXPECT_FALSE(core_->LoadSegment(segs_[4].Segnum, gone));
+    EXPECT_EQ(Stood(), segs_[1].Segnum);
 }
 
 TEST_F(SteppingTest, ButtonsDoNothingWithoutAModeADiagramOrARefresh)

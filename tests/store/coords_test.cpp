@@ -1,7 +1,11 @@
 #include "store/coords.h"
 #include "storefixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -113,6 +117,59 @@ TEST(Conversions, PixelsRoundHalvesToEvenAndUnitsPerPixel)
     EXPECT_DOUBLE_EQ(core.UnitsPerPixel(), 1.0 / 9);
     EXPECT_DOUBLE_EQ(core.PixelToLenX(68), 2);
     EXPECT_DOUBLE_EQ(core.PixelToLenY(59), 11);
+}
+
+// A pixel anywhere in the 32-bit range turns into the length its distance
+// from the margin gives, on the margin's side, for margins and scales of
+// every sheet: checked against 80-bit arithmetic, in pixel order, and back
+// to the same pixel wherever the pixel range holds its distance from the
+// margin.
+TEST(Conversions, EveryPixelGivesTheLengthOnItsOwnSideOfTheMargin)
+{
+    TFcore core(QDir::tempPath());
+    std::mt19937_64 random(20240613);
+    const auto pick = [&random](int64_t lo, int64_t hi) {
+        return int32_t(std::uniform_int_distribution<int64_t>(lo, hi)(random));
+    };
+    const std::vector<int32_t> edges = {
+        INT32_MIN, INT32_MIN + 1, -2147483599, -2147483598, -1, 0, 1, 49, 50,
+        51,        INT32_MAX - 1, INT32_MAX};
+    for (int sheet = 0; sheet < 200; ++sheet) {
+        // Margins as the zoom leaves them (a quarter or a third of a sheet
+        // up to 4 x 4000 pixels), scales from a site plan to a detail.
+        core.MarginLeft = pick(0, 5400);
+        core.MarginTop = pick(0, 5400);
+        core.Scale = std::exp2(std::uniform_real_distribution<double>(-12, 12)(random));
+        core.MinLenX = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+        core.MinLenY = sheet % 2 ? 0.0 : -core.MinLenX;
+        std::vector<int32_t> pixels = edges;
+        for (int i = 0; i < 500; ++i)
+            pixels.push_back(pick(INT32_MIN, INT32_MAX));
+        for (int i = 0; i < 100; ++i)
+            pixels.push_back(pick(INT32_MIN, INT32_MIN + 6000));
+        std::sort(pixels.begin(), pixels.end());
+        for (bool x : {true, false}) {
+            const int32_t margin = x ? core.MarginLeft : core.MarginTop;
+            const Extended min = x ? core.MinLenX : core.MinLenY;
+            Extended last = -INFINITY;
+            for (const int32_t p : pixels) {
+                const Extended len = x ? core.PixelToLenX(p) : core.PixelToLenY(p);
+                const long double exact = ((long double)p - margin) / (long double)core.Scale + min;
+                ASSERT_NEAR(double(len), double(exact), 1e-15 * std::fabs(double(exact)) + 1e-9)
+                    << "pixel " << p << " margin " << margin << " scale " << core.Scale;
+                if (p < margin)
+                    ASSERT_LE(len, min) << "pixel " << p << " margin " << margin;
+                else
+                    ASSERT_GE(len, min) << "pixel " << p << " margin " << margin;
+                ASSERT_GE(len, last) << "pixel " << p;
+                last = len;
+                if (int64_t(p) - margin >= INT32_MIN) {
+                    ASSERT_EQ(x ? core.LenToPixelX(len) : core.LenToPixelY(len), p)
+                        << "pixel " << p << " margin " << margin << " scale " << core.Scale;
+                }
+            }
+        }
+    }
 }
 
 TYPED_TEST(CoordinateModel, HorizontalLineIsScaledByWidthAlone)
