@@ -323,30 +323,30 @@ const qint64 LastTimestampDay = StoreDayZero.daysTo(QDate(9999, 12, 31));
 
 // A condition that holds for every value of a column that the copy would
 // refuse, and for a few that it takes: what the engine tells from a value's
-// kind, size and length alone. Empty for a column whose values are never
-// refused.
+// kind and size alone, by comparisons it makes without a call (a text or
+// a blob sorts after every number, NULL passes). Empty for a column whose
+// values are never refused.
 QString SuspectCondition(const ExportColumn& column)
 {
     const QString c = QString::fromLatin1(column.Source);
     switch (column.Kind) {
     case K::Integer:
-        return QStringLiteral("(%1 IS NOT NULL AND (typeof(%1) <> 'integer' OR %1 NOT BETWEEN "
-                              "%2 AND %3))")
+        // Out of range, a text or a blob; or a fraction.
+        return QStringLiteral("(%1 NOT BETWEEN %2 AND %3 OR CAST(%1 AS INTEGER) <> %1)")
             .arg(c)
             .arg(INT32_MIN)
             .arg(INT32_MAX);
     case K::Real:
-        return QStringLiteral("typeof(%1) IN ('text', 'blob')").arg(c);
+        return QStringLiteral("%1 >= ''").arg(c);
     case K::DateTime:
-        return QStringLiteral("(%1 IS NOT NULL AND (typeof(%1) NOT IN ('integer', 'real') OR %1 "
-                              "NOT BETWEEN %2 AND %3))")
+        return QStringLiteral("%1 NOT BETWEEN %2 AND %3")
             .arg(c)
             .arg(FirstTimestampDay)
             .arg(LastTimestampDay);
     case K::Text:
-        // A text never has more characters than bytes.
-        return QStringLiteral("(%1 IS NOT NULL AND (typeof(%1) <> 'text' OR length(CAST(%1 AS "
-                              "BLOB)) > %2))")
+        // A number; or more bytes than the column's characters, which a
+        // text never has fewer of.
+        return QStringLiteral("(%1 < '' OR length(CAST(%1 AS BLOB)) > %2)")
             .arg(c)
             .arg(column.MaxChars);
     case K::Memo:
