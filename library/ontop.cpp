@@ -45,7 +45,7 @@ bool FloatingWindowShows(const QWidget* besides)
 
 void LiftIfFloatingShows(QWidget& window)
 {
-    if (!window.isWindow() || !Modal(window) || StaysOnTop(window) || !FloatingWindowShows(&window))
+    if (!Modal(window) || StaysOnTop(window) || !FloatingWindowShows(&window))
         return;
     SetStaysOnTop(window, true);
     window.setProperty(LiftedProperty, true);
@@ -65,12 +65,16 @@ ModalWindowsOnTop::ModalWindowsOnTop(QObject* parent) : QObject(parent) {}
 
 bool ModalWindowsOnTop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched->isWidgetType()) {
+    // Every event of the program passes here: the others go on at once.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show)
+        if (!widget->isWindow())
+            return false;
+        if (type == QEvent::Show)
             LiftIfFloatingShows(*widget);
-        else if (event->type() == QEvent::Hide)
+        else
             LowerIfLifted(*widget);
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
