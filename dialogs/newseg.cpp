@@ -60,6 +60,8 @@ TFnewseg::TFnewseg(Store& store, Forms& forms, QWidget* parent)
 void TFnewseg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (!shownBeside_)
+        shownOnItsOwn_ = true;
     // The layer chosen may not be in the diagram open now.
     if (store_.CurrentDiagram > 0)
         store_.ReloadCurrentLayer();
@@ -68,6 +70,9 @@ void TFnewseg::showEvent(QShowEvent* event)
 
 void TFnewseg::ShowBeside(QWidget& owner)
 {
+    if (!shownBeside_ && shownOnItsOwn_)
+        ownPlace_ = pos();
+    shownBeside_ = true;
     PlaceWindowAt(*this, owner.frameGeometry().topRight() + QPoint(8, 0));
     // A modal dialog blocks every window except those it owns: while it is
     // shown, the palette is one of them.
@@ -82,6 +87,20 @@ void TFnewseg::hideEvent(QHideEvent* event)
     // Shown again by the joining panel, the palette belongs to no dialog.
     if (windowHandle())
         windowHandle()->setTransientParent(nullptr);
+    if (shownBeside_)
+        ReturnToOwnPlace();
+}
+
+void TFnewseg::ReturnToOwnPlace()
+{
+    shownBeside_ = false;
+    if (ownPlace_) {
+        move(*ownPlace_);
+        return;
+    }
+    // Never placed on its own: the middle of its screen.
+    const QRect screen = ScreenRectAt(frameGeometry().center());
+    PlaceWindowAt(*this, screen.center() - QPoint(width() / 2, height() / 2));
 }
 
 void TFnewseg::ShowPaletteLayerButton()

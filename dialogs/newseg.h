@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -22,7 +23,10 @@ class TFnewseg : public QDialog
     TFnewseg(Store& store, Forms& forms, QWidget* parent = nullptr);
 
     // Shows the palette beside owner, a dialog that may run modally: the
-    // palette then takes clicks while every other window is blocked.
+    // palette then takes clicks while every other window is blocked. Once
+    // hidden again, it goes back to where it stood before, so that next
+    // time it shows over the sheet it does not lie where the dialog's
+    // neighbour was, over the sheet's own controls.
     void ShowBeside(QWidget& owner);
     // "Layer=<n>" with the layer's number and name as its hint.
     void ShowPaletteLayerButton();
@@ -46,9 +50,15 @@ class TFnewseg : public QDialog
     void Panel1MouseDown(const QPoint& globalPos);
     void Panel1MouseMove(const QPoint& globalPos, Qt::MouseButtons buttons);
     void Panel1MouseUp();
+    void ReturnToOwnPlace();
 
     Store& store_;
     Forms& forms_;
     bool draggingByHand_ = false;
     QPoint dragOffset_;
+    bool shownBeside_ = false;
+    bool shownOnItsOwn_ = false;
+    // Where the palette stood before it was put beside a dialog; none when
+    // it had not been shown on its own before.
+    std::optional<QPoint> ownPlace_;
 };

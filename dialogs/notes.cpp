@@ -100,6 +100,17 @@ bool TFnotes::SaveNotes()
     return Confirm(QStringLiteral("Discard changes - are you sure?"));
 }
 
+void TFnotes::StoreEditsOnClose()
+{
+    if (!isVisible())
+        return;
+    store_.NotesFormWidth = width();
+    store_.NotesFormHeight = height();
+    if (NotesChanged && store_.SaveDiagramNotes(shownDiagram_, Memo1->toPlainText()))
+        NotesChanged = false;
+    QDialog::reject();
+}
+
 void TFnotes::reject()
 {
     if (SaveNotes())

@@ -25,6 +25,11 @@ class TFnotes : public QDialog
 
     // Asks what to do with edited notes; true when the window may close.
     bool SaveNotes();
+    // The program is closing under the shown window (a termination signal,
+    // the session ending), with no one to answer a question: edits are
+    // stored as they stand, as the notepad keeps its text, and the window
+    // closes.
+    void StoreEditsOnClose();
 
     QPlainTextEdit* Memo1;
     bool NotesChanged = false;

@@ -1,5 +1,6 @@
 #include "export/export.h"
 
+#include "firebird/corefb.h"
 #include "firebird/fbschema.h"
 #include "firebird/fbtimestamp.h"
 #include "library/busy.h"
@@ -8,8 +9,11 @@
 #include "platform/tables.h"
 #include "tablestore/core.h"
 
+#include <QDate>
 #include <QStringList>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -110,11 +114,28 @@ qsizetype CharacterCount(const QString& text)
     return n;
 }
 
-long long IntegerOf(const tables::Field& field)
+// Why the Firebird integer column cannot take what a field of the table
+// store holds (a script may have written a text, a fraction or a number too
+// large), or nothing when it can; the whole number goes to n.
+QString IntegerRefusal(const tables::Field& field, long long& n)
 {
-    if (field.Value.typeId() == QMetaType::Double)
-        return static_cast<long long>(field.Value.toDouble());
-    return field.Value.toLongLong();
+    bool ok = true;
+    if (field.Value.typeId() == QMetaType::Double) {
+        const double x = field.Value.toDouble();
+        if (x != std::trunc(x))
+            return QStringLiteral("which is not a whole number");
+        ok = x >= double(INT32_MIN) && x <= double(INT32_MAX);
+        n = ok ? static_cast<long long>(x) : 0;
+    } else {
+        n = field.Value.toLongLong(&ok);
+        if (!ok)
+            return QStringLiteral("which is not a whole number");
+    }
+    if (!ok || n < INT32_MIN || n > INT32_MAX)
+        return QStringLiteral("beyond the whole numbers the Firebird column holds (%1 to %2)")
+            .arg(INT32_MIN)
+            .arg(INT32_MAX);
+    return QString();
 }
 
 // Not a text or a blob: the engine keeps numbers as whole numbers and reals.
@@ -202,9 +223,21 @@ std::vector<ibase::Value> ValuesOf(const ExportTable& table,
         const tables::Field* field = fields[i];
         const bool empty = field == nullptr || field->IsNull();
         switch (column.Kind) {
-        case K::Integer:
-            values.emplace_back(empty ? 0LL : IntegerOf(*field));
+        case K::Integer: {
+            if (empty) {
+                values.emplace_back(0LL);
+                break;
+            }
+            long long n = 0;
+            const QString refusal = IntegerRefusal(*field, n);
+            if (!refusal.isEmpty())
+                throw RowError(table, values,
+                               QStringLiteral("%1 holds %2, %3")
+                                   .arg(QString::fromLatin1(column.Name),
+                                        InDoubleQuotes(field->AsString()), refusal));
+            values.emplace_back(n);
             break;
+        }
         case K::Real:
             // A text the table store could not take for a number would
             // arrive as 0: the row is refused, as the health check lists it.
@@ -279,6 +312,85 @@ QString InsertStatementWithParameters(const ExportTable& table)
            QStringLiteral(" ) ");
 }
 
+namespace
+{
+
+// The store's day 0, and the days of the first and the last day that a
+// Firebird timestamp holds counted from it.
+const QDate StoreDayZero(1899, 12, 30);
+const qint64 FirstTimestampDay = StoreDayZero.daysTo(QDate(1, 1, 1));
+const qint64 LastTimestampDay = StoreDayZero.daysTo(QDate(9999, 12, 31));
+
+// A condition that holds for every value of a column that the copy would
+// refuse, and for a few that it takes: what the engine tells from a value's
+// kind and size alone, by comparisons it makes without a call (a text or
+// a blob sorts after every number, NULL passes). Empty for a column whose
+// values are never refused.
+QString SuspectCondition(const ExportColumn& column)
+{
+    const QString c = QString::fromLatin1(column.Source);
+    switch (column.Kind) {
+    case K::Integer:
+        // Out of range, a text or a blob; or a fraction.
+        return QStringLiteral("(%1 NOT BETWEEN %2 AND %3 OR CAST(%1 AS INTEGER) <> %1)")
+            .arg(c)
+            .arg(INT32_MIN)
+            .arg(INT32_MAX);
+    case K::Real:
+        return QStringLiteral("%1 >= ''").arg(c);
+    case K::DateTime:
+        return QStringLiteral("%1 NOT BETWEEN %2 AND %3")
+            .arg(c)
+            .arg(FirstTimestampDay)
+            .arg(LastTimestampDay);
+    case K::Text:
+        // A number; or more bytes than the column's characters, which a
+        // text never has fewer of.
+        return QStringLiteral("(%1 < '' OR length(CAST(%1 AS BLOB)) > %2)")
+            .arg(c)
+            .arg(column.MaxChars);
+    case K::Memo:
+    case K::Boolean:
+        break;
+    }
+    return QString();
+}
+
+// The rows of a table of the store that may hold a value the copy refuses,
+// in key order, with the export's columns in statement order: NULL for a
+// column the store does not have, which reads as empty.
+QString SuspectRowsSql(const ExportTable& table, tables::Database& store)
+{
+    const QString name = QString::fromLatin1(table.Name).toLower();
+    tables::Statement all(store, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(name));
+    QStringList present;
+    for (int i = 0; i < all.ColumnCount(); ++i)
+        present << all.ColumnName(i).toLower();
+
+    QStringList columns;
+    QStringList suspect;
+    for (const ExportColumn& column : table.Columns) {
+        const QString source = QString::fromLatin1(column.Source);
+        if (!present.contains(source.toLower())) {
+            columns << QStringLiteral("NULL");
+            continue;
+        }
+        columns << source;
+        const QString condition = SuspectCondition(column);
+        if (!condition.isEmpty())
+            suspect << condition;
+    }
+    QStringList key;
+    for (int i = 0; i < table.KeyColumns; ++i)
+        key << QString::fromLatin1(table.Columns[size_t(i)].Source);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+        .arg(columns.join(QStringLiteral(", ")), name,
+             suspect.isEmpty() ? QStringLiteral("0") : suspect.join(QStringLiteral(" OR ")),
+             key.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 // ----------------------------------------------------------------- export
 
 // Closes the connection however the export is left; an uncommitted
@@ -297,12 +409,18 @@ QString FirebirdExport::DatabaseFileName() const
 
 bool FirebirdExport::ExportToFirebird()
 {
+    const QString fileName = DatabaseFileName();
+    const OpenDatabaseGuard closing{*this};
+    // What the export would refuse on the way is refused before anything is
+    // asked: a row it cannot copy, a database it cannot open.
+    {
+        const BusyGuard busy;
+        CheckRowsToCopy();
+        OpenDatabase(fileName);
+    }
     if (!ConfirmOK(QStringLiteral("Export database to Firebird")))
         return false;
     const BusyGuard busy;
-    const QString fileName = DatabaseFileName();
-    const OpenDatabaseGuard closing{*this};
-    OpenDatabase(fileName);
 
     // Every question is answered before anything is written: a declined
     // one leaves the database untouched.
@@ -344,10 +462,37 @@ bool FirebirdExport::ExportToFirebird()
     return true;
 }
 
+void FirebirdExport::CheckRowsToCopy()
+{
+    // The engine picks out the few rows that may be refused, so that the
+    // store is not read twice over.
+    for (const ExportTable& table : ExportTables()) {
+        tables::Statement rows(core_.Database1, SuspectRowsSql(table, core_.Database1));
+        // Each suspect row is read as the copy reads it, and refused or let
+        // through by the same rules.
+        std::vector<tables::Field> row(table.Columns.size());
+        std::vector<const tables::Field*> fields;
+        for (const tables::Field& field : row)
+            fields.push_back(&field);
+        while (rows.Step()) {
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i].Value = rows.Column(int(i));
+            ValuesOf(table, fields);
+        }
+    }
+}
+
 void FirebirdExport::OpenDatabase(const QString& fileName)
 {
-    IBDatabase1 =
-        ibase::Connection::Attach(fileName, QStringLiteral("SYSDBA"), QStringLiteral("mavel39"));
+    try {
+        IBDatabase1 = ibase::Connection::Attach(fileName, QStringLiteral("SYSDBA"),
+                                                QStringLiteral("mavel39"));
+    } catch (const ibase::Error& e) {
+        // In the words scalora2 itself uses when it cannot open the file.
+        throw ExportError(
+            (FirebirdOpenFailure(fileName, e) + QStringLiteral("\nNothing was exported."))
+                .toStdString());
+    }
     IBTransaction1.emplace(IBDatabase1);
 }
 

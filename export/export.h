@@ -93,9 +93,11 @@ class FirebirdExport
     // The whole export. True when every table was copied and committed;
     // UpgradeState is then 1 and the ini file written, and the caller ends
     // the program so that the user starts scalora2. False when the user
-    // declined a question. A row the database refuses throws ExportError,
-    // a database that cannot be opened ibase::Error; in every case the
-    // Firebird database is left as it was and the connection closed.
+    // declined a question. A row that cannot be copied or a database that
+    // cannot be opened throws ExportError before any question is asked; a
+    // row the database refuses all the same throws it during the copy. In
+    // every case the Firebird database is left as it was and the
+    // connection closed.
     bool ExportToFirebird();
 
     // FirebirdFolder + "scalora2data.fdb".
@@ -104,6 +106,11 @@ class FirebirdExport
   private:
     struct OpenDatabaseGuard;
 
+    // Reads every row to be copied as the copy will, so that a row it
+    // would refuse (ExportError) is found before anything is asked.
+    void CheckRowsToCopy();
+    // A database the engine will not open (in use by scalora2, missing,
+    // damaged) throws ExportError in the words scalora2 uses.
     void OpenDatabase(const QString& fileName);
     void CloseDatabase() noexcept;
     // Counts the rows of one Firebird table and, when there are any, asks

@@ -42,16 +42,17 @@ QString MissingTable(ibase::Transaction& transaction)
     return QString();
 }
 
-// What the engine says of a file it cannot open, in the words a user can
-// act on; the engine's own text follows.
-QString OpenFailure(const QString& file, const ibase::Error& e)
+} // namespace
+
+QString FirebirdOpenFailure(const QString& file, const ibase::Error& e)
 {
     const QString text = e.Text();
     QString reason;
     if (text.contains(QLatin1String("lock"), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("in use"), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("another process"), Qt::CaseInsensitive))
-        reason = QStringLiteral("it is in use by another program");
+        reason = QStringLiteral("it is in use by another program. Close that program, then "
+                                "try again");
     else if (text.contains(QLatin1String("not a valid database"), Qt::CaseInsensitive) ||
              text.contains(QLatin1String("size is less than expected"), Qt::CaseInsensitive) ||
              text.contains(QLatin1String("wrong ODS"), Qt::CaseInsensitive) ||
@@ -61,8 +62,6 @@ QString OpenFailure(const QString& file, const ibase::Error& e)
         reason = QStringLiteral("the database engine refused it");
     return QStringLiteral("Cannot open the database \"%1\": %2.\n%3").arg(file, reason, text);
 }
-
-} // namespace
 
 TFcoreFb::TFcoreFb(const QString& exeFolder, QWidget* parent) : QWidget(parent)
 {
@@ -129,7 +128,7 @@ void TFcoreFb::OpenStore()
         IBDatabase1 =
             ibase::Connection::Attach(file, QStringLiteral("SYSDBA"), QStringLiteral("mavel39"));
     } catch (const ibase::Error& e) {
-        throw OpenError(OpenFailure(file, e).toStdString());
+        throw OpenError(FirebirdOpenFailure(file, e).toStdString());
     }
     openedFile_ = IdentityOf(file);
     IBTransaction1.emplace(IBDatabase1);

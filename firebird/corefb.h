@@ -183,6 +183,11 @@ class TFcoreFb : public QWidget, public Store
     int64_t rowsWritten_ = 0;
 };
 
+// What the engine says of a database file it cannot open, in the words a
+// user can act on (in use by another program, not a Firebird database);
+// the engine's own text follows.
+QString FirebirdOpenFailure(const QString& file, const ibase::Error& e);
+
 // The database could not be opened: it is missing, in use by another
 // program, or not a database of this program. The text says which.
 class OpenError : public std::runtime_error

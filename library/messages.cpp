@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -14,6 +15,24 @@ namespace
 QString msgCaption;
 QPoint lastBoxPlace;
 QPoint mouseAtBoxClose;
+// The frame the window manager last gave a box, for the next box, which it
+// frames only once it shows.
+QMargins lastBoxFrame;
+
+QMargins OwnFrameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+bool Decorated(const QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    return (type == Qt::Window || type == Qt::Dialog) &&
+           !window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
 
 } // namespace
 
@@ -107,7 +126,15 @@ QPoint DialogAnchorFor(QPoint mouse)
 
 void RememberDialogPlace(const QWidget& box)
 {
-    RememberBoxPlace(box.pos(), QCursor::pos());
+    const QMargins frame = OwnFrameMargins(box);
+    QPoint place = box.pos();
+    if (!frame.isNull())
+        lastBoxFrame = frame;
+    else if (Decorated(box))
+        // Answered before the window manager told where its frame is: its
+        // place is that of its client area, inside the frame it has.
+        place -= QPoint(lastBoxFrame.left(), lastBoxFrame.top());
+    RememberBoxPlace(place, QCursor::pos());
 }
 
 void RememberBoxPlace(QPoint boxTopLeft, QPoint mouse)
@@ -146,15 +173,50 @@ QRect ScreenRectAt(QPoint p)
     return screen ? screen->availableGeometry() : QRect(0, 0, 0, 0);
 }
 
-QSize WindowFrameSize(QWidget& window)
+namespace
+{
+
+// A window framed as a box is: not maximised or full-screen, whose frames
+// differ.
+bool FramedAsABox(const QWidget& window)
+{
+    return window.isVisible() && Decorated(window) && !window.isMaximized() &&
+           !window.isFullScreen();
+}
+
+} // namespace
+
+QMargins WindowFrameMargins(QWidget& window)
 {
     if (window.isWindow())
         window.winId();
-    return window.frameGeometry().size();
+    const QMargins own = OwnFrameMargins(window);
+    if (!own.isNull() || !Decorated(window))
+        return own;
+    if (!lastBoxFrame.isNull())
+        return lastBoxFrame;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &window || !FramedAsABox(*other))
+            continue;
+        const QMargins borrowed = OwnFrameMargins(*other);
+        if (!borrowed.isNull())
+            return borrowed;
+    }
+    return own;
+}
+
+QSize WindowFrameSize(QWidget& window)
+{
+    return window.size().grownBy(WindowFrameMargins(window));
 }
 
 void PlaceWindowAt(QWidget& window, QPoint anchor)
 {
-    const QSize size = WindowFrameSize(window);
-    window.move(PlaceBoxAt(anchor, size, ScreenRectAt(QCursor::pos())));
+    const QMargins frame = WindowFrameMargins(window);
+    const QPoint place =
+        PlaceBoxAt(anchor, window.size().grownBy(frame), ScreenRectAt(QCursor::pos()));
+    // Once its frame is known, move() places a window by its frame; before,
+    // by its client area, which then goes inside the frame it will get.
+    const bool frameKnown = !OwnFrameMargins(window).isNull();
+    window.move(frameKnown ? place : place + QPoint(frame.left(), frame.top()));
 }

@@ -5,6 +5,7 @@
 // caption of its own has been set.
 
 #include <QChar>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -66,8 +67,11 @@ QPoint PlaceBoxAt(QPoint anchor, QSize box, const QRect& screen);
 // screen when it lies on none).
 QRect ScreenRectAt(QPoint p);
 
-// The size of a window with its frame; a window never shown yet gets its
-// native window first, since only then is its frame known.
+// The margins of a window's frame. The window manager frames a window only
+// when it first shows it: until then the frame the last box had, or that of
+// another framed window of the program that shows, stands in for its own.
+QMargins WindowFrameMargins(QWidget& window);
+// The size of a window with its frame.
 QSize WindowFrameSize(QWidget& window);
 
 // Moves a window to PlaceBoxAt of the anchor on the screen that holds the

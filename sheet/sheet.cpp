@@ -3,6 +3,7 @@
 #include "dialogs/edition.h"
 #include "dialogs/forms.h"
 #include "dialogs/notepad.h"
+#include "dialogs/notes.h"
 #include "library/application.h"
 #include "library/qorvlib.h"
 #include "sheet/sheetimage.h"
@@ -331,7 +332,14 @@ void TFSheet::EnableSelectSegmentAtX(bool enabled)
 void TFSheet::FormCloseQuery()
 {
     // The close always goes ahead: a store that cannot close cleanly (a full
-    // disk, say) is reported once, and the notepad is still closed.
+    // disk, say) is reported once, and the notepad is still closed. Notes
+    // being edited go into the store before it closes.
+    if (forms_.Fnotes) {
+        DeliverShowingExceptions([this] {
+            forms_.Fnotes->StoreEditsOnClose();
+            return true;
+        });
+    }
     if (forms_.Fcore) {
         DeliverShowingExceptions([this] {
             forms_.Fcore->CloseStore();

@@ -18,6 +18,7 @@
 #include "library/choice.h"
 #include "library/flash.h"
 #include "library/inpstr.h"
+#include "library/ontop.h"
 #include "library/qorvlib.h"
 #include "library/selfldr.h"
 #include "platform/termination.h"
@@ -34,8 +35,10 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-ProgramWindows::ProgramWindows(const Edition& edition, const QString& exeFolder) : edition_(edition)
+ProgramWindows::ProgramWindows(const Edition& edition, const QString& exeFolder)
+    : edition_(edition), onTop_(std::make_unique<ModalWindowsOnTop>())
 {
+    QCoreApplication::instance()->installEventFilter(onTop_.get());
     forms.Program = &edition_;
     sheet = std::make_unique<TFSheet>(forms);
     forms.FSheet = sheet.get();
@@ -113,6 +116,7 @@ ProgramWindows::~ProgramWindows()
     choice.reset();
     cal.reset();
     sheet.reset();
+    QCoreApplication::instance()->removeEventFilter(onTop_.get());
 }
 
 int ProgramRun::Exec(const Edition& edition, const QString& exeFolder)

@@ -9,8 +9,11 @@
 #include <functional>
 #include <memory>
 
+class ModalWindowsOnTop;
+
 // Every window of the run, created in the order the program has always used
 // (a window made before the store touches no data) and destroyed in reverse.
+// While they exist, a box or dialog opens above the windows that stay on top.
 class ProgramWindows
 {
   public:
@@ -23,6 +26,7 @@ class ProgramWindows
 
   private:
     const Edition edition_; // the windows reach it through forms.Program
+    std::unique_ptr<ModalWindowsOnTop> onTop_;
     std::unique_ptr<TFSheet> sheet;
     std::unique_ptr<TFCal> cal;
     std::unique_ptr<TFchoice> choice;

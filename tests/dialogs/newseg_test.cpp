@@ -4,11 +4,13 @@
 #include "dialogs/layers.h"
 #include "dialogs/newseg.h"
 #include "library/busy.h"
+#include "library/messages.h"
 #include "store/storefixture.h"
 #include "support/modalhelper.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -120,6 +122,33 @@ TEST_F(Palette, DraggingTheFaceMovesItWithTheDragCursorMeanwhile)
     Mouse(QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(palette_->pos(), after);
     EXPECT_EQ(ScreenCursor(), Qt::ArrowCursor);
+    palette_->hide();
+}
+
+TEST_F(Palette, BesideADialogAndHiddenAgain_ItGoesBackWhereItStood)
+{
+    // Never shown on its own before: back to the middle of its screen, not
+    // left where the dialog's neighbour was (over the sheet's controls).
+    QDialog owner;
+    owner.move(100, 100);
+    owner.resize(372, 338);
+    owner.show();
+    palette_->ShowBeside(owner);
+    EXPECT_GT(palette_->x(), owner.frameGeometry().right());
+    palette_->hide();
+    const QRect screen = ScreenRectAt(palette_->pos());
+    EXPECT_LE((palette_->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+
+    // Put somewhere by the user while shown on its own: back there.
+    palette_->show();
+    palette_->move(40, 600);
+    palette_->hide();
+    palette_->ShowBeside(owner);
+    EXPECT_NE(palette_->pos(), QPoint(40, 600));
+    palette_->hide();
+    EXPECT_EQ(palette_->pos(), QPoint(40, 600));
+    palette_->show();
+    EXPECT_EQ(palette_->pos(), QPoint(40, 600));
     palette_->hide();
 }
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QVariant>
+#include <random>
 #include <vector>
 
 namespace
@@ -234,13 +235,15 @@ class ExportTest : public StoreTest
         return exporter.ExportToFirebird();
     }
 
-    // What an export answered Yes stops with; empty when it goes through.
+    // What an export stops with before it asks anything (a question would
+    // find no answer queued); empty when it does not stop.
     QString RefusedExport()
     {
-        prompts_.Answer('Y');
+        prompts_.Clear();
         try {
             Export();
         } catch (const ExportError& e) {
+            EXPECT_TRUE(prompts_.Texts().isEmpty()) << "asked before refusing";
             return QString::fromUtf8(e.what());
         }
         return QString();
@@ -521,11 +524,12 @@ TEST_F(ExportTest, RowRefusedMidCopy_LeavesFirebirdAsItWasAndNamesTheRow)
     const QStringList indexes = Indexes();
     Core().UpgradeState = 0;
 
-    // Many rows go in before the refused one: a point number beyond the
-    // column's 32 bits, half-way through the segments.
+    // Many rows go in before the refused one, half-way through the
+    // segments: the database takes no segment 20 (a rule of its own that
+    // nothing in the table store shows).
     for (int n = 3; n <= 40; ++n)
-        PutSeg(1, n, 1, 2, SegLine, n, 0, 0, false, true, false, 0.0,
-               n == 20 ? QVariant(5000000000LL) : QVariant());
+        PutSeg(1, n, 1, 2, SegLine, n, 0, 0, false, true, false, 0.0);
+    RunOnFirebird(QStringLiteral("alter table SEG add constraint no20 check (segnum <> 20)"));
     prompts_.Clear();
     prompts_.Answers(QStringLiteral("YYYYYYYY"));
     try {
@@ -577,18 +581,192 @@ TEST_F(ExportTest, ValuesFirebirdCannotHold_AreReportedNotCut)
     EXPECT_TRUE(RefusedExport().startsWith(
         QStringLiteral("Cannot copy SEG row dgnum 1, segnum 2 to Firebird:\n"
                        "mlenx holds \"abc\", which is not a number")));
+    Exec(QStringLiteral("UPDATE seg SET Mlenx = 90 WHERE Dgnum = 1 AND Segnum = 2"));
+
+    // Whole numbers the Firebird columns cannot take, never copied as 0,
+    // cut or wrapped round.
+    const struct {
+        const char* Bad;
+        const char* Refusal;
+        const char* Mend;
+    } wholes[] = {
+        {"UPDATE point SET Pxlx = 'n/a' WHERE Dgnum = 1 AND Pointnum = 2",
+         "POINT row dgnum 1, pointnum 2 to Firebird:\npxlx holds \"n/a\", which is not a whole "
+         "number",
+         "UPDATE point SET Pxlx = 20 WHERE Dgnum = 1 AND Pointnum = 2"},
+        {"UPDATE point SET Pxlx = 20.5 WHERE Dgnum = 1 AND Pointnum = 2",
+         "POINT row dgnum 1, pointnum 2 to Firebird:\npxlx holds \"20.5\", which is not a whole "
+         "number",
+         "UPDATE point SET Pxlx = 20 WHERE Dgnum = 1 AND Pointnum = 2"},
+        {"UPDATE seg SET ToPt = 5000000000 WHERE Dgnum = 2 AND Segnum = 1",
+         "SEG row dgnum 2, segnum 1 to Firebird:\ntopt holds \"5000000000\", beyond the whole "
+         "numbers the Firebird column holds (-2147483648 to 2147483647)",
+         "UPDATE seg SET ToPt = 1 WHERE Dgnum = 2 AND Segnum = 1"},
+    };
+    for (const auto& whole : wholes) {
+        Exec(QString::fromLatin1(whole.Bad));
+        EXPECT_EQ(RefusedExport(),
+                  QStringLiteral("Cannot copy ") + QString::fromLatin1(whole.Refusal))
+            << whole.Bad;
+        Exec(QString::fromLatin1(whole.Mend));
+    }
     for (const char* table : {"DRAWING", "LAYER", "PFL", "PFLAYS", "POINT", "SEG", "TEXT"})
         EXPECT_EQ(FbCount(QString::fromLatin1(table)), 0) << table;
     EXPECT_EQ(Attachments(), 1);
+
+    // The largest and the smallest whole numbers it holds go through.
+    Exec(QStringLiteral("UPDATE seg SET ToPt = 2147483647, FromPt = -2147483648 WHERE Dgnum = 2 "
+                        "AND Segnum = 1"));
+    prompts_.Answer('Y');
+    ASSERT_TRUE(Export());
+    EXPECT_EQ(Read(QStringLiteral("SEG"), QStringLiteral("frompt, topt"),
+                   QStringLiteral("dgnum desc, segnum"))
+                  .at(0),
+              (Row{-2147483648LL, 2147483647LL}));
+}
+
+TEST_F(ExportTest, RowsTheExportWouldRefuse_AreFoundBeforeAnythingIsAsked)
+{
+    // Every Firebird table holds rows, so that an export that got as far
+    // as the questions would ask about each of them.
+    FillStore();
+    prompts_.Answer('Y');
+    ASSERT_TRUE(Export());
+    const std::vector<Rows> before = Everything();
+    Core().UpgradeState = 0;
+
+    // A length that is not a number in the last table but one, the last
+    // row of the store's last label too long.
+    Exec(QStringLiteral("UPDATE seg SET Mleny = 'twelve' WHERE Dgnum = 2 AND Segnum = 1"));
+    const QString refused = RefusedExport();
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Cannot copy SEG row dgnum 2, segnum 1 to "
+                                                  "Firebird:\nmleny holds \"twelve\"")))
+        << refused.toStdString();
+    Exec(QStringLiteral("UPDATE seg SET Mleny = 0 WHERE Dgnum = 2 AND Segnum = 1"));
+    Exec(QStringLiteral("UPDATE text SET Text = '%1' WHERE Dgnum = 1 AND Pointnum = 4")
+             .arg(QString(81, QLatin1Char('x'))));
+    EXPECT_EQ(RefusedExport(), QStringLiteral("Cannot copy TEXT row dgnum 1, pointnum 4 to "
+                                              "Firebird:\ntext has 81 characters, the column "
+                                              "holds 80"));
+
+    EXPECT_EQ(Everything(), before);
+    EXPECT_EQ(Core().UpgradeState, 0);
+    EXPECT_EQ(IniUpgrading(), 1) << "a refused export wrote the settings file";
+    EXPECT_EQ(BusyCount(), 0);
+    EXPECT_EQ(Attachments(), 1);
+}
+
+// A row the copy of the whole store refuses, read as the copy reads it:
+// every table in export order, every row in key order.
+struct FirstRefusal {
+    QString Text; // empty: none
+    QString Table;
+    QVariant Key1, Key2;
+};
+
+FirstRefusal FirstRowTheCopyRefuses(TFcore& core)
+{
+    for (const ExportTable& table : ExportTables()) {
+        tables::TableScan rows(ExportSourceTable(core, table));
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            try {
+                ExportRowValues(table, rows);
+            } catch (const ExportError& e) {
+                return {QString::fromUtf8(e.what()), QString::fromLatin1(table.Name).toLower(),
+                        rows.FindField(QString::fromLatin1(table.Columns[0].Source))->Value,
+                        rows.FindField(QString::fromLatin1(table.Columns[1].Source))->Value};
+            }
+        }
+    }
+    return {};
+}
+
+TEST_F(ExportTest, TheCheckBeforeAsking_RefusesTheRowTheCopyWouldRefuse)
+{
+    // Points and labels holding, at random, sound values and values a
+    // script might have written: texts, fractions and numbers too large
+    // for whole numbers, texts for lengths, date-times about the years 1
+    // and 9999, labels about 80 characters long in letters of one, two and
+    // four bytes.
+    std::mt19937 random(20240613);
+    const auto pick = [&random](const std::vector<QVariant>& values) {
+        return values[std::uniform_int_distribution<size_t>(0, values.size() - 1)(random)];
+    };
+    const double first = double(QDate(1899, 12, 30).daysTo(QDate(1, 1, 1)));
+    const double last = double(QDate(1899, 12, 30).daysTo(QDate(9999, 12, 31)));
+    const std::vector<QVariant> wholes = {7,
+                                          -3,
+                                          2147483647,
+                                          -2147483647LL - 1,
+                                          2147483648LL,
+                                          -2147483649LL,
+                                          12.5,
+                                          -0.25,
+                                          1e12,
+                                          QStringLiteral("n/a"),
+                                          QStringLiteral("12x"),
+                                          QVariant(),
+                                          QByteArray("\x01\x02")};
+    const std::vector<QVariant> lengths = {
+        1.25,       -7.0,           1e-9, QStringLiteral("1,5"), QStringLiteral("abc"),
+        QVariant(), QByteArray("x")};
+    const std::vector<QVariant> stamps = {0.0,         45000.25,
+                                          first,       first - 0.4,
+                                          first - 0.6, first - 1.0,
+                                          last,        last + 0.4,
+                                          last + 0.99, last + 1.0,
+                                          1.0e7,       -1.0e7,
+                                          QVariant(),  QStringLiteral("today")};
+    const auto label = [&random](int length) {
+        const QString letters[] = {QStringLiteral("a"), QString(QChar(0x00C6)),
+                                   QString::fromUcs4(U"\U0001F600")};
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += letters[std::uniform_int_distribution<int>(0, 2)(random)];
+        return text;
+    };
+    const auto sound = [&random] { return std::uniform_int_distribution<int>(0, 2)(random) > 0; };
+    for (int n = 1; n <= 150; ++n) {
+        Put(QStringLiteral("point"),
+            QStringLiteral("Dgnum, Pointnum, Lenx, Leny, Pxlx, Pxly, Rprts, Layernum, CreateTS"),
+            {1, n, sound() ? QVariant(n * 0.5) : pick(lengths), 2.0,
+             sound() ? QVariant(n) : pick(wholes), n, sound() ? QVariant() : pick(stamps), 0,
+             sound() ? QVariant(45000.5) : pick(stamps)});
+        if (n % 2 == 0) {
+            const int length = std::uniform_int_distribution<int>(76, 82)(random);
+            Put(QStringLiteral("text"), QStringLiteral("Dgnum, Pointnum, Layernum, Text"),
+                {1, n, 0, sound() ? QVariant(label(length)) : pick(wholes)});
+        }
+    }
+
+    int refusals = 0;
+    for (FirstRefusal expected = FirstRowTheCopyRefuses(Core()); !expected.Text.isEmpty();
+         expected = FirstRowTheCopyRefuses(Core())) {
+        ASSERT_EQ(RefusedExport().toStdString(), expected.Text.toStdString());
+        tables::Statement drop(
+            Core().Database1,
+            QStringLiteral("DELETE FROM %1 WHERE Dgnum = ? AND Pointnum = ?").arg(expected.Table));
+        drop.BindAll({expected.Key1, expected.Key2});
+        drop.Run();
+        ++refusals;
+    }
+    EXPECT_GT(refusals, 20);
+    // What is left goes through whole.
+    prompts_.Answer('Y');
+    ASSERT_TRUE(Export());
+    EXPECT_EQ(FbCount(QStringLiteral("POINT")),
+              Scalar(QStringLiteral("SELECT count(*) FROM point")));
+    EXPECT_EQ(FbCount(QStringLiteral("TEXT")), Scalar(QStringLiteral("SELECT count(*) FROM text")));
 }
 
 TEST_F(ExportTest, MissingDatabase_ReportsTheEngineErrorAndChangesNothing)
 {
     ASSERT_TRUE(QFile::remove(FdbPath()));
-    prompts_.Answer('Y');
-    EXPECT_THROW(Export(), ibase::Error);
-    EXPECT_EQ(prompts_.Texts(),
-              QStringList({QStringLiteral("Export database to Firebird - OK ?")}));
+    const QString refused = RefusedExport();
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Cannot open the database \"") + FdbPath() +
+                                   QStringLiteral("\": the database engine refused it.\n")))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.endsWith(QStringLiteral("\nNothing was exported.")));
     EXPECT_EQ(Core().UpgradeState, 0);
     EXPECT_EQ(BusyCount(), 0);
     EXPECT_FALSE(QFile::exists(FdbPath()));

@@ -222,4 +222,24 @@ TEST_F(MessagesTest, RealBoxes_SecondOpensWhereFirstWasUnlessTheMouseMoved)
     EXPECT_EQ(third, QPoint(201, 150));
 }
 
+TEST_F(MessagesTest, RealBoxes_OneAfterAnotherWithoutMovingTheMouseStayInOnePlace)
+{
+    // The place kept is the frame's, the one a box is put at: were it the
+    // client area's, each box would open a frame's height higher.
+    QCursor::setPos(300, 200);
+    QList<QPoint> places;
+    for (int i = 0; i < 4; ++i) {
+        WhenModal([&](QWidget* w) {
+            places << w->frameGeometry().topLeft();
+            QMessageBox* box = AsMessageBox(w);
+            box->button(i % 2 ? QMessageBox::Yes : QMessageBox::Ok)->click();
+        });
+        if (i % 2)
+            AskYesNoCancel("again?");
+        else
+            ShowInfo("once more");
+    }
+    EXPECT_EQ(places, QList<QPoint>(4, QPoint(300, 200)));
+}
+
 } // namespace

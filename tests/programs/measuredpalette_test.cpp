@@ -62,6 +62,12 @@ class MeasuredPaletteTest : public ::testing::Test
                           widget->mapTo(top, at));
     }
 
+    static bool StaysOnTop(QWidget* window)
+    {
+        return window->windowHandle() &&
+               window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    }
+
     QTemporaryDir dir_;
     ScriptedPrompts prompts_;
     ScopedPromptSeam seam_{prompts_};
@@ -111,11 +117,14 @@ TEST_F(MeasuredPaletteTest, ThePalettesLayerButtonChoosesTheLayerWhileTheDialogI
             "INSERT INTO layer (Dgnum, Layernum, Name, Visib) VALUES (%1, 1, 'Walls', 2)")
             .arg(Core().CurrentDiagram));
     bool layerChosen = false;
+    bool listAbovePalette = false;
     WhenModal([&](QWidget*) {
-        // The layer list comes up over the dialog: its second row is chosen.
+        // The layer list comes up over the dialog, and over the palette that
+        // stays on top: its second row is chosen.
         WhenModal([&](QWidget* list) {
             TFLayers& layers = *windows_->forms.FLayers;
             layerChosen = list == &layers;
+            listAbovePalette = StaysOnTop(list);
             layers.DBGrid1->setCurrentCell(1, 0);
             Click(layers.Button2);
         });
@@ -125,6 +134,9 @@ TEST_F(MeasuredPaletteTest, ThePalettesLayerButtonChoosesTheLayerWhileTheDialogI
     });
     Sheet().Button2->click();
     EXPECT_TRUE(layerChosen);
+    EXPECT_TRUE(listAbovePalette);
+    // Shown again with no palette up, the list is an ordinary window again.
+    EXPECT_FALSE(StaysOnTop(windows_->forms.FLayers));
     EXPECT_EQ(Palette().LayerBtn->text(), QStringLiteral("Layer=1"));
     TSegRec seg;
     ASSERT_TRUE(Core().LoadSegment(Core().LastSegNum, seg));

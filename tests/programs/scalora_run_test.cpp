@@ -6,6 +6,7 @@
 #include "firebirdfile.h"
 #include "platform/ini.h"
 #include "platform/tables.h"
+#include "programwaits.h"
 #include "tablestore/tableschema.h"
 
 #include <QDir>
@@ -74,18 +75,6 @@ class ScaloraRunTest : public ::testing::Test
         ASSERT_TRUE(p.waitForFinished(60000)) << "still running after the signal";
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), exitCode);
-    }
-
-    // Ready once the program has the store file open and waits in an event
-    // loop: its own, or that of a box it shows.
-    static bool WaitsWithFileOpen(qint64 pid, const QString& file)
-    {
-        const QString path = QFileInfo(file).canonicalFilePath();
-        bool open = false;
-        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryInfoList())
-            open = open || fd.symLinkTarget() == path;
-        QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
-        return open && wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("poll");
     }
 
     // The ini file's whole text, empty when there is none.

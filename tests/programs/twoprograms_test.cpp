@@ -1,11 +1,16 @@
 // A diagram drawn by the first program, exported into the second program's
 // database and opened there, comes out on the sheet pixel for pixel the
-// same: every kind of segment, layer visibility, flag and label.
+// same: every kind of segment, layer visibility, flag and label. An export
+// while the second program has the database open says so and changes
+// nothing.
 
 #include "firebird/fbschema.h"
 #include "firebirdenv.h"
+#include "firebirdfile.h"
+#include "library/application.h"
 #include "programs/fbedition.h"
 #include "programs/tableedition.h"
+#include "programwaits.h"
 #include "sheet/sheet.h"
 #include "sheet/startup.h"
 #include "store/diagramrows.h"
@@ -16,9 +21,11 @@
 
 #include <QDir>
 #include <QImage>
+#include <QProcess>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace
@@ -163,6 +170,57 @@ TEST_F(TwoProgramsTest, ADiagramExportedByTheFirstIsDrawnTheSameByTheSecond)
     }
     EXPECT_GT(navy, 1000);
     EXPECT_GT(silver, 300);
+}
+
+TEST_F(TwoProgramsTest, AnExportWhileTheSecondProgramHasTheDatabaseOpenSaysSoAndChangesNothing)
+{
+    const QString fdb = dir_.filePath("Scalora2 data/scalora2data.fdb");
+    ProgramWindows w(TableEdition(), dir_.path());
+    TFSheet& sheet = *w.forms.FSheet;
+    sheet.show();
+    DrawSite(*w.forms.Fcore);
+    prompts_.Answer('Y');
+    ASSERT_TRUE(w.forms.Fcore->ExportToFirebird());
+    w.forms.Fcore->UpgradeState = 0;
+    const QString segments = QStringLiteral("select count(*) from seg");
+    const QString exported = ValueInDatabaseFile(fdb, segments);
+
+    // The second program, started from the same folder, opens the database.
+    const QString exe = dir_.filePath("scalora2");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SCALORA2_BIN), exe));
+    QProcess scalora2;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    scalora2.setProcessEnvironment(env);
+    scalora2.start(exe, {});
+    ASSERT_TRUE(scalora2.waitForStarted(60000));
+    for (int i = 0; i < 6000 && !WaitsWithFileOpen(scalora2.processId(), fdb); ++i)
+        ASSERT_FALSE(scalora2.waitForFinished(10)) << "scalora2 ended at once";
+
+    // More drawn in the first program, then the export from its menu.
+    TSegRec more = Seg(0, 30, 12, 30, 0);
+    w.forms.Fcore->AddSegment(more);
+    prompts_.Clear();
+    DeliverShowingExceptions([&sheet] {
+        sheet.exportFB1->trigger();
+        return true;
+    });
+    const QStringList errors = prompts_.Texts(ScriptedPrompts::Kind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Cannot open the database \"" + fdb +
+                                     "\": it is in use by another program. Close that "
+                                     "program, then try again.\n"))
+        << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith("\nNothing was exported.")) << errors[0].toStdString();
+    // Nothing asked first, and the first program goes on.
+    EXPECT_EQ(prompts_.Texts().size(), 1);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(w.forms.Fcore->UpgradeState, 0);
+
+    ::kill(static_cast<pid_t>(scalora2.processId()), SIGTERM);
+    ASSERT_TRUE(scalora2.waitForFinished(60000));
+    EXPECT_EQ(ValueInDatabaseFile(fdb, segments), exported);
+    sheet.close();
 }
 
 } // namespace
