@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -384,35 +387,79 @@ Canvas::ShapedText* Canvas::Shaped(const QString& text)
     return &*texts.insert(text, std::move(shaped));
 }
 
+QRect Canvas::InkReach(const QString& text, const ShapedText& shaped) const
+{
+    // A line's height all round holds the glyphs of the letters before the
+    // combining marks, which stay on their line.
+    const int pad = shaped.Height + 2;
+    const QRect nearby(-pad, -pad, shaped.Advance + 2 * pad, shaped.Height + 2 * pad);
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; }))
+        return nearby;
+    // Other glyphs may reach any distance (a letter under a stack of marks
+    // above and below it): the box of each glyph where the shaping puts it,
+    // as drawing the text does, and a margin for the rasterising.
+    QTextLayout layout(text, font_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    if (!textLine.isValid())
+        return nearby;
+    // Glyph places are from the line's top; the cell's baseline is the
+    // font's ascent below its corner.
+    const qreal baseline = QFontMetrics(font_).ascent() - textLine.ascent();
+    QRectF glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont glyphFont = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        for (qsizetype i = 0; i < std::min(indexes.size(), places.size()); ++i)
+            glyphs |= glyphFont.boundingRect(indexes[i]).translated(places[i]);
+    }
+    if (glyphs.isEmpty())
+        return nearby;
+    return nearby.united(glyphs.translated(0, baseline).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
 void Canvas::FindInk(ShapedText& shaped, const QString& text)
 {
     // Drawn on clear paper as on the bitmap, with room all round for
     // glyphs that reach out of their cell; the cell's corner at a whole
     // pixel, as on the bitmap.
-    const int pad = shaped.Height + 2;
-    const int width = shaped.Advance + 2 * pad;
-    const int height = shaped.Height + 2 * pad;
-    if (width > 30000 || height > 30000) {
+    const QRect reach = InkReach(text, shaped);
+    if (reach.width() > 30000 || reach.height() > 30000) {
         shaped.Plain = false;
         return;
     }
-    if (inkPaper_.width() < width || inkPaper_.height() < height)
-        inkPaper_ = QImage(std::max(width, inkPaper_.width()), std::max(height, inkPaper_.height()),
-                           QImage::Format_ARGB32);
+    const QPoint corner = -reach.topLeft();
+    if (inkPaper_.width() < reach.width() || inkPaper_.height() < reach.height())
+        inkPaper_ = QImage(std::max(reach.width(), inkPaper_.width()),
+                           std::max(reach.height(), inkPaper_.height()), QImage::Format_ARGB32);
+    // Only the part the text needs: the paper kept from a far-reaching text
+    // may be much larger.
     QImage& paper = inkPaper_;
-    paper.fill(Qt::transparent);
+    for (int row = 0; row < reach.height(); ++row)
+        std::fill_n(reinterpret_cast<QRgb*>(paper.scanLine(row)), reach.width(), QRgb(0));
     {
         QPainter painter(&paper);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setFont(font_);
         painter.setPen(QColor(Qt::black));
-        painter.drawText(QPointF(pad, pad + QFontMetrics(font_).ascent()), text);
+        painter.drawText(QPointF(corner.x(), corner.y() + QFontMetrics(font_).ascent()), text);
     }
-    KeepInk(shaped, paper, pad, QSize(width, height));
+    // Ink cut off by the paper would be lost from every later drawing: such
+    // a text is drawn as text each time instead.
+    if (!KeepInk(shaped, paper, corner, reach.size())) {
+        shaped.HasInk = false;
+        shaped.InkBits.clear();
+        shaped.Plain = false;
+    }
 }
 
-void Canvas::KeepInk(ShapedText& shaped, const QImage& paper, int pad, QSize area)
+bool Canvas::KeepInk(ShapedText& shaped, const QImage& paper, QPoint corner, QSize area)
 {
     const auto line = [&](int row) {
         return reinterpret_cast<const QRgb*>(paper.constScanLine(row));
@@ -436,9 +483,9 @@ void Canvas::KeepInk(ShapedText& shaped, const QImage& paper, int pad, QSize are
     }
     shaped.HasInk = true;
     if (right < 0)
-        return;
-    shaped.InkLeft = int16_t(left - pad);
-    shaped.InkTop = int16_t(top - pad);
+        return true;
+    shaped.InkLeft = int16_t(left - corner.x());
+    shaped.InkTop = int16_t(top - corner.y());
     shaped.InkWidth = int16_t(right - left + 1);
     shaped.InkHeight = int16_t(bottom - top + 1);
     const int rowBytes = (shaped.InkWidth + 7) / 8;
@@ -451,6 +498,7 @@ void Canvas::KeepInk(ShapedText& shaped, const QImage& paper, int pad, QSize are
                 bits[column / 8] |= uint8_t(1u << (column % 8));
         }
     }
+    return left > 0 && top > 0 && right < area.width() - 1 && bottom < area.height() - 1;
 }
 
 void Canvas::PaintInk(int x, int y, const ShapedText& shaped)

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -144,9 +145,14 @@ class Canvas
     // The text's cell, and its ink once found, kept for later drawings;
     // null once the cache is full.
     ShapedText* Shaped(const QString& text);
+    // The box round the text's cell, from the cell's top-left corner, that
+    // holds every pixel its glyphs may ink.
+    QRect InkReach(const QString& text, const ShapedText& shaped) const;
     void FindInk(ShapedText& shaped, const QString& text);
-    // Keeps the ink drawn on paper, the cell's corner at (pad, pad), as bits.
-    static void KeepInk(ShapedText& shaped, const QImage& paper, int pad, QSize area);
+    // Keeps the ink drawn on paper, the cell's corner at the given pixel, as
+    // bits. False when the ink meets the paper's edge: some of it may lie
+    // beyond.
+    static bool KeepInk(ShapedText& shaped, const QImage& paper, QPoint corner, QSize area);
     void PaintInk(int x, int y, const ShapedText& shaped);
     void DrawText(int x, int y, const QString& text);
     void PaintText(int x, int y, const QString& text);

@@ -69,6 +69,19 @@ QString LogFileOf(const QString& storeFile)
     return storeFile + QStringLiteral("-wal");
 }
 
+// Renames the log to "<log>.set-aside-<date>-<time>", a number added when
+// that name is taken; the new name, or empty when it could not be moved.
+QString MoveLogAside(const QString& logFile)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = logFile + QStringLiteral(".set-aside-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n) {
+        aside =
+            logFile + QStringLiteral(".set-aside-") + stamp + QLatin1Char('-') + QString::number(n);
+    }
+    return QFile::rename(logFile, aside) ? aside : QString();
+}
+
 } // namespace
 
 LogContents ReadLog(const QString& logFile)
@@ -174,19 +187,40 @@ QString SetAsideForeignLog(const QString& storeFile)
     if (LogBelongsToFile(ReadLog(logFile), StoreFileMark(storeFile))) {
         return {};
     }
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = logFile + QStringLiteral(".set-aside-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n) {
-        aside =
-            logFile + QStringLiteral(".set-aside-") + stamp + QLatin1Char('-') + QString::number(n);
-    }
-    if (!QFile::rename(logFile, aside)) {
+    const QString aside = MoveLogAside(logFile);
+    if (aside.isEmpty()) {
         throw EngineError(
             QStringLiteral("The log \"%1\" that a crash left beside the table store does not "
                            "belong to the store file there now (it was replaced while the "
                            "program was closed), and it cannot be moved aside, so it would be "
                            "applied to that file and damage it. Move or delete the log, then "
                            "start the program again.")
+                .arg(logFile)
+                .toStdString());
+    }
+    return aside;
+}
+
+QString SetAsideOrphanedLog(const QString& storeFile)
+{
+    const QString logFile = LogFileOf(storeFile);
+    if (QFileInfo::exists(storeFile) || QFileInfo(logFile).size() <= 0) {
+        return {};
+    }
+    if (StoreInUseElsewhere(storeFile)) {
+        throw EngineError(
+            QStringLiteral("The table store \"%1\" is not there, but a program still has the "
+                           "log beside it open (\"%2\"). A store made now would take that "
+                           "log for its own: close that program first.")
+                .arg(storeFile, logFile)
+                .toStdString());
+    }
+    const QString aside = MoveLogAside(logFile);
+    if (aside.isEmpty()) {
+        throw EngineError(
+            QStringLiteral("The log \"%1\" that a crash left beside the table store belongs to "
+                           "a store file that is no longer there, and it cannot be moved aside, "
+                           "so a store made now would delete it. Move the log away first.")
                 .arg(logFile)
                 .toStdString());
     }

@@ -53,4 +53,12 @@ bool StoreInUseElsewhere(const QString& storeFile);
 // when a foreign log cannot be moved.
 QString SetAsideForeignLog(const QString& storeFile);
 
+// The same for a log that a crash left beside a store file that is no longer
+// there (deleted, or moved away): SQLite deletes such a log when it makes a
+// new store under that name, so it is moved aside first. The new name, or
+// empty when there was none to move (an empty one holds nothing). Throws an
+// EngineError when the log cannot be moved, or when another program still
+// has it open.
+QString SetAsideOrphanedLog(const QString& storeFile);
+
 } // namespace tables

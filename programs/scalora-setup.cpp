@@ -1,8 +1,9 @@
 // Our own set-up tool, not part of either program: creates beside the
 // programs whatever is missing of their data folders and stores. It never
-// touches a store that exists.
+// touches a store that exists, nor deletes what a crash left beside one.
 
 #include "firebird/fbschema.h"
+#include "platform/tablelog.h"
 #include "platform/tables.h"
 #include "tablestore/tableschema.h"
 
@@ -29,6 +30,14 @@ void EnsureTableStore(const QDir& programFolder)
     const QString file = QDir(folder).filePath(QString::fromLatin1(tables::DataFileName));
     if (QFileInfo::exists(file)) {
         return;
+    }
+    // A log that a crash left beside a store that has gone since would be
+    // deleted by the new store: it is set aside as the program sets aside a
+    // log that is not its store's.
+    const QString aside = tables::SetAsideOrphanedLog(file);
+    if (!aside.isEmpty()) {
+        Say(QStringLiteral("Set aside the log of a table store that is no longer there: %1")
+                .arg(aside));
     }
     CreateTableStore(folder, OldestTableStoreVersion);
     Say(QStringLiteral("Created an empty table store: %1").arg(file));

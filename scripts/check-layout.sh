@@ -99,10 +99,11 @@ for dir in tests/*/; do
 done
 
 # The tests' main and the doubles beside it are part of every test
-# program, the platform's among them. A header there is shared by the tests
-# of several folders: it may include what each of them may.
+# program, the platform's among them, and so may include what the
+# platform's tests may. A header there is shared by the tests of several
+# folders: it may include what each of them may.
 while IFS= read -r file; do
-  may="platform"
+  may="platform support"
   if [[ "$file" == *.h ]]; then
     name=$(basename "$file")
     users=$(grep -rlE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$name\"" tests/*/ |

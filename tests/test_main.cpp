@@ -1,7 +1,9 @@
 // Test programs share this main: the application object is created inside a
 // test environment, so listing the tests at build time needs no display.
-// Windows are drawn in the face the programs use.
+// Windows are drawn in the face the programs use. Every test starts as the
+// first one does (testisolation.h).
 #include "platform/programfont.h"
+#include "support/testisolation.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -34,5 +36,6 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TestIsolation);
     return RUN_ALL_TESTS();
 }

@@ -271,6 +271,7 @@ TEST_F(LayersWindowTest, EmptyListHandsBackAnEmptyHiddenLayerAndItsItemsDoNothin
     layer.Name = QStringLiteral("kept");
     // Answers stand ready, so a prompt shown by mistake acts.
     prompts_.Answers(QStringLiteral("YYY")).Type(QStringLiteral("renamed"));
+    prompts_.AllowUnusedAnswers();
     WhenModal([&](QWidget*) {
         W().Delete1->trigger();
         W().Rename1->trigger();
@@ -352,6 +353,7 @@ TEST_F(LayersWindowTest, DefaultLayerCannotBeDeleted)
     StoreSeg(0, 0, 10, 0, 0);
     // Answers stand ready, so a question asked by mistake deletes.
     prompts_.Answers(QStringLiteral("YYY"));
+    prompts_.AllowUnusedAnswers();
     WhenModal([&](QWidget*) {
         Select(0);
         W().Delete1->trigger();

@@ -1,4 +1,5 @@
 #include "library/busy.h"
+#include "support/testscope.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -50,7 +51,7 @@ TEST_F(BusyTest, EndAllBusy_EndsEveryLevel)
 TEST_F(BusyTest, SectionsInACall_ShowTheHourglassWithoutRunningEvents)
 {
     bool ran = false;
-    QTimer::singleShot(0, [&ran] { ran = true; });
+    QTimer::singleShot(0, &TestScope(), [&ran] { ran = true; });
     BeginBusyInCall();
     EXPECT_EQ(ProgramCursor(), Qt::WaitCursor);
     EndBusyInCall();

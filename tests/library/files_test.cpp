@@ -8,6 +8,7 @@
 #include "library/fmxutils.h"
 #include "library/qorvlib.h"
 #include "support/scriptedprompts.h"
+#include "support/testscope.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,7 +63,7 @@ class FilesTest : public ::testing::Test
         Write(source_ + "a.txt", "first");
         Write(source_ + "b.txt", "second");
         Write(source_ + "c.txt", "third");
-        QTimer::singleShot(0, [path = source_ + "b.txt"] { QFile::remove(path); });
+        QTimer::singleShot(0, &TestScope(), [path = source_ + "b.txt"] { QFile::remove(path); });
     }
 
     const QDateTime Then = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6, 789));

@@ -1,12 +1,14 @@
 #include "library/messages.h"
 #include "support/modalhelper.h"
 #include "support/scriptedprompts.h"
+#include "support/testscope.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -91,6 +93,34 @@ TEST_F(MessagesTest, ScriptedSeam_ThrowsOnAQuestionWithNoAnswerQueued)
     ScopedPromptSeam use(prompts);
     EXPECT_THROW(Confirm("Unexpected question"), UnscriptedPrompt);
     EXPECT_EQ(prompts.Texts(), QStringList{"Unexpected question"});
+}
+
+// Answers queued for a box that never came fail the test that queued them,
+// saying which; answers that only stand ready may be left.
+TEST_F(MessagesTest, ScriptedSeam_AnswersNeverAskedForFailTheirTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompts prompts;
+            prompts.Answer('Y').Type("12.5").CancelInput();
+        },
+        "MessagesTest.ScriptedSeam_AnswersNeverAskedForFailTheirTest: scripted answers were never "
+        "asked for: the answer 'Y' to a question, the line \"12.5\" for an input box, Cancel for "
+        "an input box.");
+    ScriptedPrompts ready;
+    ScopedPromptSeam use(ready);
+    ready.Answers("YY").AllowUnusedAnswers();
+    EXPECT_TRUE(Confirm("Delete layer 2"));
+}
+
+// A modal window's action armed in a test whose window never came up goes
+// with that test, its timers with it, and never acts in a later test.
+TEST_F(MessagesTest, WhenModal_AnActionWhoseWindowNeverCameEndsWithItsTest)
+{
+    EndTestScope();
+    WhenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+    EXPECT_EQ(EndTestScope(), 2);
+    EXPECT_EQ(EndTestScope(), 0);
 }
 
 TEST_F(MessagesTest, DoubleAmpersands_DoublesEachAmpersandOnce)

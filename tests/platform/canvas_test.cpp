@@ -398,10 +398,10 @@ TEST(Canvas, TextOnASolidBrushFillsItsCell)
 }
 
 // A navy text on its yellow cell, drawn by the toolkit itself on a white
-// 200 x 100 image in the canvas's font.
+// image of the canvas's size in the canvas's font.
 QImage TextItself(const Canvas& canvas, QPoint at, const QString& text)
 {
-    QImage expected(200, 100, QImage::Format_RGB32);
+    QImage expected(canvas.Width(), canvas.Height(), QImage::Format_RGB32);
     expected.fill(QColor(255, 255, 255));
     const QFontMetrics metrics(canvas.Font());
     QPainter painter(&expected);
@@ -412,6 +412,25 @@ QImage TextItself(const Canvas& canvas, QPoint at, const QString& text)
     painter.setPen(QColor::fromRgb(Navy));
     painter.drawText(at.x(), at.y() + metrics.ascent(), text);
     return expected;
+}
+
+// The text drawn on a fresh bitmap of the size at each refresh: shaped and
+// drawn from its glyphs, then its ink found, then drawn from that. Each
+// drawing has the pixels of the text itself.
+void ExpectEveryDrawingIsTheTextItself(QSize size, int points, QPoint at, const QString& text)
+{
+    Canvas canvas(size.width(), size.height());
+    canvas.SetFont(QStringLiteral("Arial"), points);
+    const QImage expected = TextItself(canvas, at, text);
+    for (int pass = 0; pass < 3; ++pass) {
+        canvas.NewBitmap(size.width(), size.height());
+        canvas.SetFont(QStringLiteral("Arial"), points);
+        canvas.SetBrushColour(Yellow);
+        canvas.SetFontColour(Navy);
+        canvas.TextOut(at.x(), at.y(), text);
+        EXPECT_EQ(canvas.Image(), expected) << text.toStdString() << " at " << points << " pt, "
+                                            << at.x() << "," << at.y() << ", pass " << pass;
+    }
 }
 
 // Labels are drawn again at every refresh from the glyphs shaped the first
@@ -429,25 +448,41 @@ TEST(Canvas, TextDrawnAgainHasThePixelsOfTheTextItself)
                              QPoint(-5, 3),  QPoint(190, 95), QPoint(37, -4)};
     for (const int points : {8, 16, 32}) {
         for (const QString& text : texts) {
-            for (const QPoint at : places) {
-                Canvas canvas(200, 100);
-                canvas.SetFont(QStringLiteral("Arial"), points);
-                const QImage expected = TextItself(canvas, at, text);
-                // Shaped and drawn from its glyphs, then its ink found, then
-                // drawn from that.
-                for (int pass = 0; pass < 3; ++pass) {
-                    canvas.NewBitmap(200, 100);
-                    canvas.SetFont(QStringLiteral("Arial"), points);
-                    canvas.SetBrushColour(Yellow);
-                    canvas.SetFontColour(Navy);
-                    canvas.TextOut(at.x(), at.y(), text);
-                    EXPECT_EQ(canvas.Image(), expected)
-                        << text.toStdString() << " at " << points << " pt, " << at.x() << ","
-                        << at.y() << ", pass " << pass;
-                }
-            }
+            for (const QPoint at : places)
+                ExpectEveryDrawingIsTheTextItself(QSize(200, 100), points, at, text);
         }
     }
+}
+
+// A letter under a stack of marks above and below it inks far beyond its
+// cell: the second drawing, and every one after it, keeps all that ink,
+// also where the bitmap cuts the stack off.
+TEST(Canvas, MarksStackedFarBeyondTheCellKeepTheirInkAtEveryDrawing)
+{
+    const QStringList texts = {
+        QStringLiteral("e") + QString(20, QChar(0x0301)) + QString(20, QChar(0x0323)),
+        QStringLiteral("Gate x") + QString(30, QChar(0x0301)) + QStringLiteral(" 7"),
+        QStringLiteral("Nguye\u0302\u0303n")};
+    const QPoint places[] = {QPoint(40, 350), QPoint(150, 20), QPoint(-3, 690)};
+    for (const int points : {8, 16, 32}) {
+        for (const QString& text : texts) {
+            for (const QPoint at : places)
+                ExpectEveryDrawingIsTheTextItself(QSize(200, 700), points, at, text);
+        }
+    }
+    // The stacks do reach further than a line's height from their cell.
+    Canvas canvas(200, 700);
+    canvas.SetFont(QStringLiteral("Arial"), 8);
+    canvas.SetBrushStyle(BrushStyle::Clear);
+    canvas.TextOut(40, 350, texts[0]);
+    const int reach = canvas.TextHeight(texts[0]) + 2;
+    int above = 0, below = 0;
+    for (const auto& [x, y] : InkedPixels(canvas)) {
+        above += y < 350 - reach;
+        below += y >= 350 + 2 * reach;
+    }
+    EXPECT_GT(above, 0);
+    EXPECT_GT(below, 0);
 }
 
 // A site with more labels than the canvas keeps: the labels past them are

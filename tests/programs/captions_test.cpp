@@ -86,10 +86,12 @@ void ExpectCaptionsFit(QWidget& window)
 }
 
 // Every top-level window the program has made, each shown in turn; the main
-// window at the size given, when one is.
+// window at the size given, when one is. Windows made before it (the
+// library's own flash note, made by an earlier test) are not the program's.
 void ForEachWindow(const Edition& edition, const QString& folder, QSize sheet,
                    const std::function<void(QWidget&)>& check)
 {
+    const QWidgetList before = QApplication::topLevelWidgets();
     ProgramWindows windows(edition, folder);
     windows.forms.FSheet->show();
     if (sheet.isValid()) {
@@ -98,7 +100,8 @@ void ForEachWindow(const Edition& edition, const QString& folder, QSize sheet,
     }
     int checked = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->windowFlags().testFlag(Qt::Desktop) || window->inherits("QMenu"))
+        if (window->windowFlags().testFlag(Qt::Desktop) || window->inherits("QMenu") ||
+            before.contains(window))
             continue;
         window->show();
         QApplication::processEvents();

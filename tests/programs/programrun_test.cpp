@@ -13,6 +13,7 @@
 #include "sheet/startup.h"
 #include "support/modalhelper.h"
 #include "support/scriptedprompts.h"
+#include "support/testscope.h"
 #include "tablestore/tableschema.h"
 
 #include <QApplication>
@@ -53,8 +54,10 @@ class ProgramRunTest : public ::testing::Test
             QCoreApplication::exit(1);
         });
         // The windows exist only inside Exec; the main window is found among
-        // the application's windows once the loop runs.
-        QTimer::singleShot(0, [&] {
+        // the application's windows once the loop runs. A run that ends before
+        // its loop takes the steps with it.
+        QObject stepsScope;
+        QTimer::singleShot(0, &stepsScope, [&] {
             watchdog.start(60000);
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* sheet = qobject_cast<TFSheet*>(w))
@@ -139,7 +142,7 @@ TEST_F(ProgramRunTest, ADamagedStoreIsNamedWithWhatToDoAndTheRunEndsAfterItsBox)
     const QString file = dir_.filePath("Scalora data/tables.sqlite");
     DamageStorePage(file, "SELECT rootpage FROM sqlite_master WHERE name = 'pxlxy'");
     bool loopRan = false;
-    QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+    QTimer::singleShot(0, &TestScope(), [&loopRan] { loopRan = true; });
     ProgramRun run;
     EXPECT_EQ(run.Exec(edition_, dir_.path()), 1);
     const QStringList boxes = prompts_.Texts();
@@ -151,7 +154,6 @@ TEST_F(ProgramRunTest, ADamagedStoreIsNamedWithWhatToDoAndTheRunEndsAfterItsBox)
     // No window was worked on: the loop never ran and nothing was written.
     EXPECT_FALSE(loopRan);
     EXPECT_FALSE(QFile::exists(dir_.filePath("scalora.ini")));
-    QCoreApplication::processEvents(); // the check above, before it outlives this test
 }
 
 } // namespace

@@ -56,6 +56,7 @@ template <typename Kind> class CurrentLayerGone : public StoreOn<Kind>
         w.GoToLayerRow(n);
         for (int i = 0; i < 3; ++i)
             this->prompts_.Answer('Y');
+        this->prompts_.AllowUnusedAnswers();
         w.Delete1->trigger();
     }
 

@@ -128,6 +128,32 @@ TEST_F(RedrawTest, Labels_UnderSegmentsFaintUnderBoldHiddenNotDrawn)
               (cellW / 2 + 1) * cellH);
 }
 
+// A label whose letter carries a stack of marks above and below it inks far
+// beyond its cell: every Redraw draws the pixels the first drawing drew.
+TEST_F(RedrawTest, Labels_MarksFarBeyondTheCellAreDrawnWholeAtEveryRedraw)
+{
+    StoreSeg(0, 0, 100, 0);
+    StoreSeg(0, 0, 0, 50);
+    const QString stacked =
+        QStringLiteral("e") + QString(20, QChar(0x0301)) + QString(20, QChar(0x0323));
+    core_->AddText(Pt(50, 25), stacked, 0);
+    ShowDrawing();
+    const QImage first = Snapshot();
+    const Canvas& bmp = sheet_->Sheet.Bitmap;
+    const int reach = bmp.TextHeight(stacked) + 2;
+    const int x = PxX(50);
+    const int y = PxY(25);
+    ASSERT_GT(y - 3 * reach, 0);
+    ASSERT_LT(y + 4 * reach, core_->SheetHeight);
+    EXPECT_GT(CountColour(x - reach, y - 3 * reach, x + reach, y - reach - 1, Black), 0);
+    EXPECT_GT(CountColour(x - reach, y + 2 * reach, x + reach, y + 4 * reach, Black), 0);
+    for (int redraw = 1; redraw <= 2; ++redraw) {
+        sheet_->Draw1->trigger();
+        sheet_->Sheet.HideCursors();
+        EXPECT_EQ(Snapshot(), first) << "Redraw " << redraw;
+    }
+}
+
 TEST_F(RedrawTest, ShowPoints_MarksBothEndsOfEveryVisibleSegmentOnly)
 {
     StoreSeg(0, 0, 100, 0);

@@ -313,7 +313,6 @@ TEST_F(ToolsTest, TextAtXRefusesHiddenLayersAndDrawsAndStoresOnAFaintOne)
     PlaceCursors(At(0, 0), Place(50, 30));
     const QImage before = Snapshot();
     prompts_.Type(QStringLiteral("Door"));
-    prompts_.Answer(' ');
     ChooseLayerWhenAsked(2); // hidden
     WhenModal([this](QWidget*) {
         // The second showing: the faint layer.
@@ -393,7 +392,6 @@ TEST_F(ToolsTest, TextAtXOnADiagramWithoutLayersSaysTheLayerMustBeVisible)
     Exec(QStringLiteral("DELETE FROM layer"));
     PlaceCursors(At(0, 0), Place(50, 30));
     prompts_.Type(QStringLiteral("Door"));
-    prompts_.Answer(' ');
     WhenModal([this](QWidget*) {
         // OK on the empty list, then Cancel at the second showing.
         WhenModal([this](QWidget*) { layers_->Button3->click(); });

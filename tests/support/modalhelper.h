@@ -3,6 +3,10 @@
 // soon as the window is up. A window that never comes up, or that no action
 // closes, is closed after a minute, so a broken test fails instead of hanging;
 // the bound is generous because a busy machine may take seconds to show one.
+// An action whose window has not come up when the test ends is dropped with
+// the test (testscope.h): it never acts on a later test's window.
+
+#include "support/testscope.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,8 +16,8 @@
 
 inline void WhenModal(std::function<void(QWidget*)> action)
 {
-    auto* poll = new QTimer;
-    auto* deadline = new QTimer;
+    auto* poll = new QTimer(&TestScope());
+    auto* deadline = new QTimer(&TestScope());
     poll->setInterval(5);
     deadline->setSingleShot(true);
     QObject::connect(poll, &QTimer::timeout, [poll, deadline, action] {

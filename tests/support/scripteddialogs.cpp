@@ -1,6 +1,23 @@
 #include "support/scripteddialogs.h"
 
 #include "support/scriptedprompts.h"
+#include "support/testscope.h"
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    if (AllAnswered())
+        return;
+    QStringList left;
+    for (const std::optional<QString>& save : saves_)
+        left << (save ? QStringLiteral("the file \"%1\" for a save dialog").arg(*save)
+                      : QStringLiteral("Cancel for a save dialog"));
+    for (const std::optional<QFont>& font : fonts_)
+        left << (font ? QStringLiteral("the font %1 for a font dialog").arg(font->family())
+                      : QStringLiteral("Cancel for a font dialog"));
+    ReportUnusedScript(QStringLiteral("scripted dialog choices were never asked for: ") +
+                       left.join(QStringLiteral(", ")) +
+                       QStringLiteral(". The dialog they were queued for did not come up."));
+}
 
 ScriptedDialogs& ScriptedDialogs::SaveAs(const QString& fileName)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // File and font dialogs for tests: each dialog takes its answer from a
 // queue and records what it was shown. A dialog with no answer queued
-// throws, so a test fails instead of hanging on a dialog nobody closes.
+// throws, so a test fails instead of hanging on a dialog nobody closes;
+// choices still queued when the script goes fail the test (testscope.h).
 //
 //     ScriptedDialogs dialogs;
 //     ScopedCommonDialogs use(dialogs);
@@ -19,6 +20,11 @@
 class ScriptedDialogs : public CommonDialogs
 {
   public:
+    ScriptedDialogs() = default;
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
     // Next save dialog: the name is chosen and OK pressed.
     ScriptedDialogs& SaveAs(const QString& fileName);
     ScriptedDialogs& CancelSave();

@@ -1,5 +1,24 @@
 #include "support/scriptedprompts.h"
 
+#include "support/testscope.h"
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    if (AllAnswered() || unusedAllowed_)
+        return;
+    QStringList left;
+    for (const QChar answer : questions_)
+        left << QStringLiteral("the answer '%1' to a question").arg(answer);
+    for (const std::optional<QString>& line : inputs_)
+        left << (line ? QStringLiteral("the line \"%1\" for an input box").arg(*line)
+                      : QStringLiteral("Cancel for an input box"));
+    ReportUnusedScript(QStringLiteral("scripted answers were never asked for: ") +
+                       left.join(QStringLiteral(", ")) +
+                       QStringLiteral(". The box they were queued for did not come up; answers "
+                                      "that only stand ready in case a box comes up by mistake "
+                                      "are declared with AllowUnusedAnswers()."));
+}
+
 ScriptedPrompts& ScriptedPrompts::Answer(QChar answer)
 {
     questions_.push_back(answer);

@@ -2,7 +2,8 @@
 // A prompt seam for tests: questions and input prompts take their answers
 // from queues, and every box, prompt and flash note is recorded. A question
 // or prompt with no answer queued throws, so a test fails instead of hanging
-// on a box that nobody will close.
+// on a box that nobody will close. Answers still queued when the script
+// goes fail the test (testscope.h): the box they were for never came.
 //
 //     ScriptedPrompts prompts;
 //     ScopedPromptSeam use(prompts);
@@ -42,6 +43,11 @@ class ScriptedPrompts : public PromptSeam
         QChar emphasis;  // the input box's emphasis, 'A' or 'B'
     };
 
+    ScriptedPrompts() = default;
+    ~ScriptedPrompts() override;
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+
     // Next answer to a question: 'Y', 'N', 'C', or ' ' for a box closed
     // some other way.
     ScriptedPrompts& Answer(QChar answer);
@@ -63,6 +69,9 @@ class ScriptedPrompts : public PromptSeam
     const QStringList& Flashes() const { return flashes_; }
     // True when every queued answer has been used.
     bool AllAnswered() const { return questions_.empty() && inputs_.empty(); }
+    // The answers queued need not all be used: they stand ready in case a
+    // question comes that should not, so that it acts and the test sees it.
+    void AllowUnusedAnswers() { unusedAllowed_ = true; }
     // Forgets what was shown and drops the queued answers.
     void Clear();
 
@@ -78,4 +87,5 @@ class ScriptedPrompts : public PromptSeam
     std::deque<std::optional<QString>> inputs_;
     std::vector<Shown> log_;
     QStringList flashes_;
+    bool unusedAllowed_ = false;
 };
