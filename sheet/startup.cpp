@@ -136,14 +136,17 @@ int ProgramRun::Exec(const Edition& edition, const QString& exeFolder)
     sheet_->show();
     // Showing the window draws the diagram, and a box it raises runs a loop
     // of its own: a termination signal there closed the window before the
-    // program's loop began, and that loop would not have ended.
-    if (terminating_) {
+    // program's loop began, and that loop would not have ended. So would a
+    // start that found the store damaged and closed the window itself.
+    if (terminating_ || sheet_->IsClosed()) {
+        const bool failed = sheet_->StartFailed();
         sheet_ = nullptr;
-        return 0;
+        return failed ? 1 : 0;
     }
     const int code = QCoreApplication::exec();
+    const bool failed = sheet_->StartFailed();
     sheet_ = nullptr;
-    return code;
+    return failed ? 1 : code;
 }
 
 void ProgramRun::Terminate()
