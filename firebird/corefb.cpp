@@ -266,7 +266,8 @@ void TFcoreFb::UndoFailedCommand()
             throw ibase::Error(QStringLiteral("The database still cannot be written: the command "
                                               "that failed is not undone yet, so nothing more is "
                                               "stored.\n") +
-                               e.Text());
+                                   e.Text(),
+                               e);
         }
     }
     if (!numbersStale_)

@@ -24,14 +24,16 @@ QString QuickCheck(sqlite3* db)
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
     QStringList faults;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const QString line =
+    while (st && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const QString row =
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        // The check heads its findings with the schema's name ("*** in
-        // database main ***"): only the findings say anything.
-        if (line != QLatin1String("ok") && !line.startsWith(QLatin1String("***")) &&
-            faults.size() < FaultLines)
-            faults << line;
+        // A row may hold several lines, headed by the schema's name ("***
+        // in database main ***"): only the findings say anything.
+        for (const QString& line : row.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line != QLatin1String("ok") && !line.startsWith(QLatin1String("***")) &&
+                faults.size() < FaultLines)
+                faults << line;
+        }
     }
     const int code = sqlite3_errcode(db) & 0xff;
     const QString error = QString::fromUtf8(sqlite3_errmsg(db));

@@ -416,13 +416,20 @@ TEST_F(FirebirdCommandsTest, ACommandTheDiskRefusedNeverReachesTheDatabaseLater)
     } catch (const std::runtime_error& e) {
         failure = QString::fromUtf8(e.what());
     }
+    // The disk's answer is said in words the user can act on.
+    EXPECT_TRUE(failure.startsWith("Nothing of this change was stored in the database \"" +
+                                   DbPath() +
+                                   "\": the disk that holds it is full. Make room on that "
+                                   "disk, then try again.\n"))
+        << failure.toStdString();
     EXPECT_TRUE(failure.contains("No space left on device")) << failure.toStdString();
     EXPECT_TRUE(failure.contains("The command is not stored. The database could not undo it at "
                                  "once: it is undone before the next command"))
         << failure.toStdString();
     ASSERT_TRUE(core_->IBTransaction1->UndoPending());
 
-    // While the disk still fails, the next command is refused whole.
+    // While the disk still fails, the next command is refused whole, and
+    // its box says why too.
     try {
         StoreSeg(50, 50, 60, 50);
         ADD_FAILURE() << "stored on a failing disk";
@@ -430,6 +437,11 @@ TEST_F(FirebirdCommandsTest, ACommandTheDiskRefusedNeverReachesTheDatabaseLater)
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
             "The database still cannot be written: the command that failed is not undone yet"))
             << e.what();
+        EXPECT_TRUE(core_->FaultText(e).startsWith(
+            "Cannot use the database \"" + DbPath() +
+            "\": the disk that holds it is full. Make room on that disk, then try again.\n"
+            "The database still cannot be written"))
+            << core_->FaultText(e).toStdString();
     }
 
     // Once the disk works, a refresh's commit undoes the failed command,

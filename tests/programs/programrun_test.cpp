@@ -154,4 +154,97 @@ TEST_F(ProgramRunTest, ADamagedStoreIsNamedWithWhatToDoAndTheRunEndsAfterItsBox)
     QCoreApplication::processEvents(); // the check above, before it outlives this test
 }
 
+// A store whose diagram 1 is a chain of a few thousand segments with notes,
+// opened at start; each test damages one page of it.
+class DamagedAtStartTest : public ProgramRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(dir_.filePath("Scalora data")));
+        CreateTableStore(dir_.filePath("Scalora data"), CurrentTableStoreVersion);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO drawing (Dgnum, Dgname, Units, RndgDP, notes) VALUES "
+                               "(1, 'Yard', 'm', 2, 'The gate sticks');"
+                               "INSERT INTO layer VALUES (1, 0, 'Default layer', 2);"
+                               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 2999) INSERT INTO point (Dgnum, Pointnum, Lenx, Leny, "
+                               "Layernum) SELECT 1, i, i * 0.5, i % 7, 0 FROM n;"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 2999) INSERT INTO seg (Dgnum, Segnum, FromPt, ToPt, "
+                               "SegType, Layernum) SELECT 1, i, i - 1, i, 2, 0 FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        IniFile ini(dir_.filePath("scalora.ini"));
+        ini.WriteInteger("main", "DiagramNumber", 1);
+        ini.WriteInteger("main", "DBVn", CurrentTableStoreVersion);
+    }
+
+    QString File() const { return dir_.filePath("Scalora data/tables.sqlite"); }
+
+    static QByteArray Bytes(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Runs the program, which must end after one box that says the file is
+    // damaged and what to do, having written nothing into the file.
+    void ExpectTheRunEndsAfterOneBox(const QString& doing)
+    {
+        const QByteArray before = Bytes(File());
+        bool ended = true;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&ended] {
+            ended = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                w->hide();
+            QCoreApplication::exit(2);
+        });
+        watchdog.start(60000);
+        ProgramRun run;
+        EXPECT_EQ(run.Exec(edition_, dir_.path()), 1);
+        EXPECT_TRUE(ended);
+        // No notes window: the one box is the error.
+        const QStringList boxes = prompts_.Texts();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(" | ").toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(doing + " \"" + File() +
+                                        "\": the file is damaged. Put back a sound copy"))
+            << boxes[0].toStdString();
+        EXPECT_TRUE(Bytes(File()) == before);
+        EXPECT_EQ(QDir(dir_.filePath("Scalora data")).entryList(QDir::Files),
+                  QStringList{"tables.sqlite"});
+    }
+};
+
+TEST_F(DamagedAtStartTest, DamageOnlyTheFirstDrawingReads_EndsTheRunAfterItsBox)
+{
+    // A page of segments in the middle: the opening reads the highest
+    // number through the key's index, only the drawing reads the rows.
+    DamageStorePage(File(), "SELECT pageno FROM dbstat WHERE name = 'seg' AND pagetype = 'leaf' "
+                            "ORDER BY pageno LIMIT 1 OFFSET 3");
+    ExpectTheRunEndsAfterOneBox("Cannot use the table store");
+}
+
+TEST_F(DamagedAtStartTest, DamageNoReadOfTheStartMeets_IsFoundByTheCheckBesideIt)
+{
+    // An index only a lookup by lengths reads: the check of the whole file
+    // finds it before the first drawing's stamps are committed.
+    DamageStorePage(File(), "SELECT pageno FROM dbstat WHERE name = 'pointlen' "
+                            "AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2");
+    ExpectTheRunEndsAfterOneBox("The sheet could not be redrawn from the table store");
+}
+
+TEST_F(DamagedAtStartTest, DamageFoundByTheCheckEndsAStartWithNoDiagramOpenToo)
+{
+    IniFile(dir_.filePath("scalora.ini")).WriteInteger("main", "DiagramNumber", 0);
+    DamageStorePage(File(), "SELECT pageno FROM dbstat WHERE name = 'pointlen' "
+                            "AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2");
+    ExpectTheRunEndsAfterOneBox("The program cannot start: it cannot use the table store");
+}
+
 } // namespace
