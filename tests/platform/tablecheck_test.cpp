@@ -16,12 +16,6 @@
 namespace
 {
 
-QByteArray Bytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
 // A store file of a few thousand points with lookup indexes, in the
 // write-ahead-log mode the programs keep their stores in (or not, for the
 // tests of a file that must first be put in it).
@@ -95,7 +89,7 @@ class CheckedStoreTest : public ::testing::Test
 TEST_F(CheckedStoreTest, ASoundStoreOpenedReadAndClosedIsNotWritten)
 {
     MakeStore();
-    const QByteArray before = Bytes(File());
+    const QByteArray before = FileBytes(File());
     {
         tables::Database db;
         Configure(db);
@@ -105,7 +99,7 @@ TEST_F(CheckedStoreTest, ASoundStoreOpenedReadAndClosedIsNotWritten)
         EXPECT_EQ(st.ColumnInt(0), 3000);
         db.RequireSoundFile();
     }
-    EXPECT_TRUE(Bytes(File()) == before);
+    EXPECT_TRUE(FileBytes(File()) == before);
     EXPECT_EQ(FilesThere(), QStringList{tables::DataFileName});
 }
 
@@ -113,7 +107,7 @@ TEST_F(CheckedStoreTest, DamageThatNoReadMeets_RefusesEveryCommitAndLeavesTheFil
 {
     MakeStore();
     DamageIndex();
-    const QByteArray before = Bytes(File());
+    const QByteArray before = FileBytes(File());
     {
         tables::Database db;
         Configure(db);
@@ -141,7 +135,7 @@ TEST_F(CheckedStoreTest, DamageThatNoReadMeets_RefusesEveryCommitAndLeavesTheFil
         ASSERT_TRUE(read.Step());
         EXPECT_EQ(read.ColumnDouble(0), 1.75);
     }
-    EXPECT_TRUE(Bytes(File()) == before);
+    EXPECT_TRUE(FileBytes(File()) == before);
     EXPECT_EQ(FilesThere(), QStringList{tables::DataFileName});
 }
 
@@ -150,14 +144,14 @@ TEST_F(CheckedStoreTest, AWriteTheOpeningMustMakeWaitsForTheCheck)
     // A damaged store that is not in write-ahead-log mode yet.
     MakeStore(false);
     DamageIndex();
-    QByteArray before = Bytes(File());
+    QByteArray before = FileBytes(File());
     {
         tables::Database db;
         Configure(db);
         EXPECT_EQ(FaultOf([&] { db.Open(); }).Code(), SQLITE_CORRUPT);
         EXPECT_FALSE(db.Connected());
     }
-    EXPECT_TRUE(Bytes(File()) == before);
+    EXPECT_TRUE(FileBytes(File()) == before);
     EXPECT_EQ(FilesThere(), QStringList{tables::DataFileName});
 
     // A damaged store beside the log a crash left: the log is not applied,
@@ -166,15 +160,15 @@ TEST_F(CheckedStoreTest, AWriteTheOpeningMustMakeWaitsForTheCheck)
     MakeStore();
     DamageIndex();
     LeaveLogOfACrash();
-    before = Bytes(File());
-    const QByteArray log = Bytes(File() + "-wal");
+    before = FileBytes(File());
+    const QByteArray log = FileBytes(File() + "-wal");
     {
         tables::Database db;
         Configure(db);
         EXPECT_EQ(FaultOf([&] { db.Open(); }).Code(), SQLITE_CORRUPT);
     }
-    EXPECT_TRUE(Bytes(File()) == before);
-    EXPECT_TRUE(Bytes(File() + "-wal") == log);
+    EXPECT_TRUE(FileBytes(File()) == before);
+    EXPECT_TRUE(FileBytes(File() + "-wal") == log);
 
     // The same log beside a sound store is folded in as the store opens.
     for (const QString& name : FilesThere())

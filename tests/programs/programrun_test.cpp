@@ -7,6 +7,7 @@
 #include "library/application.h"
 #include "platform/ini.h"
 #include "platform/tables.h"
+#include "programend.h"
 #include "programs/tableedition.h"
 #include "sheet/func.h"
 #include "sheet/sheet.h"
@@ -163,21 +164,7 @@ class DamagedAtStartTest : public ProgramRunTest
     {
         ASSERT_TRUE(QDir().mkpath(dir_.filePath("Scalora data")));
         CreateTableStore(dir_.filePath("Scalora data"), CurrentTableStoreVersion);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(File().toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "INSERT INTO drawing (Dgnum, Dgname, Units, RndgDP, notes) VALUES "
-                               "(1, 'Yard', 'm', 2, 'The gate sticks');"
-                               "INSERT INTO layer VALUES (1, 0, 'Default layer', 2);"
-                               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
-                               "WHERE i < 2999) INSERT INTO point (Dgnum, Pointnum, Lenx, Leny, "
-                               "Layernum) SELECT 1, i, i * 0.5, i % 7, 0 FROM n;"
-                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                               "WHERE i < 2999) INSERT INTO seg (Dgnum, Segnum, FromPt, ToPt, "
-                               "SegType, Layernum) SELECT 1, i, i - 1, i, 2, 0 FROM n",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
+        WriteChainDiagram(File());
         IniFile ini(dir_.filePath("scalora.ini"));
         ini.WriteInteger("main", "DiagramNumber", 1);
         ini.WriteInteger("main", "DBVn", CurrentTableStoreVersion);
@@ -185,37 +172,19 @@ class DamagedAtStartTest : public ProgramRunTest
 
     QString File() const { return dir_.filePath("Scalora data/tables.sqlite"); }
 
-    static QByteArray Bytes(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     // Runs the program, which must end after one box that says the file is
     // damaged and what to do, having written nothing into the file.
     void ExpectTheRunEndsAfterOneBox(const QString& doing)
     {
-        const QByteArray before = Bytes(File());
-        bool ended = true;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&ended] {
-            ended = false;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                w->hide();
-            QCoreApplication::exit(2);
-        });
-        watchdog.start(60000);
-        ProgramRun run;
-        EXPECT_EQ(run.Exec(edition_, dir_.path()), 1);
-        EXPECT_TRUE(ended);
+        const QByteArray before = FileBytes(File());
+        EXPECT_EQ(RunToItsEnd(edition_, dir_.path()), 1);
         // No notes window: the one box is the error.
         const QStringList boxes = prompts_.Texts();
         ASSERT_EQ(boxes.size(), 1) << boxes.join(" | ").toStdString();
         EXPECT_TRUE(boxes[0].startsWith(doing + " \"" + File() +
                                         "\": the file is damaged. Put back a sound copy"))
             << boxes[0].toStdString();
-        EXPECT_TRUE(Bytes(File()) == before);
+        EXPECT_TRUE(FileBytes(File()) == before);
         EXPECT_EQ(QDir(dir_.filePath("Scalora data")).entryList(QDir::Files),
                   QStringList{"tables.sqlite"});
     }
@@ -234,16 +203,14 @@ TEST_F(DamagedAtStartTest, DamageNoReadOfTheStartMeets_IsFoundByTheCheckBesideIt
 {
     // An index only a lookup by lengths reads: the check of the whole file
     // finds it before the first drawing's stamps are committed.
-    DamageStorePage(File(), "SELECT pageno FROM dbstat WHERE name = 'pointlen' "
-                            "AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2");
+    DamageStorePage(File(), LengthIndexPage);
     ExpectTheRunEndsAfterOneBox("The sheet could not be redrawn from the table store");
 }
 
 TEST_F(DamagedAtStartTest, DamageFoundByTheCheckEndsAStartWithNoDiagramOpenToo)
 {
     IniFile(dir_.filePath("scalora.ini")).WriteInteger("main", "DiagramNumber", 0);
-    DamageStorePage(File(), "SELECT pageno FROM dbstat WHERE name = 'pointlen' "
-                            "AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2");
+    DamageStorePage(File(), LengthIndexPage);
     ExpectTheRunEndsAfterOneBox("The program cannot start: it cannot use the table store");
 }
 

@@ -20,6 +20,7 @@
 #include "library/application.h"
 #include "platform/fileidentity.h"
 #include "platform/ini.h"
+#include "programend.h"
 #include "programs/fbedition.h"
 #include "sheet/drawing.h"
 #include "sheet/func.h"
@@ -434,22 +435,6 @@ class DamagedScalora2Test : public Scalora2RoadTest
         ini.write("[main]\nDiagramNumber=1\n");
     }
 
-    // The program's run, which must end by itself; its exit code.
-    int Run()
-    {
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the program did not end";
-            for (QWidget* w : QApplication::topLevelWidgets())
-                w->hide();
-            QCoreApplication::exit(2);
-        });
-        watchdog.start(60000);
-        ProgramRun run;
-        return run.Exec(edition_, dir_.path());
-    }
-
     // The one box shown, which names the database and says what to do.
     void ExpectOneDamageBox(const QString& doing)
     {
@@ -466,7 +451,7 @@ class DamagedScalora2Test : public Scalora2RoadTest
 TEST_F(DamagedScalora2Test, DamageTheOpeningMeetsEndsTheProgramAfterItsBox)
 {
     DamageFirebirdTable(DbPath(), "POINT");
-    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(RunToItsEnd(edition_, dir_.path()), 1);
     ExpectOneDamageBox("Cannot open the database");
     // The diagram of the last run is kept for the start after the file is
     // put back.
@@ -477,7 +462,7 @@ TEST_F(DamagedScalora2Test, DamageOnlyTheFirstDrawingMeetsEndsTheProgramToo)
 {
     // The labels are read by the drawing alone: the opening goes well.
     DamageFirebirdTable(DbPath(), "TEXT");
-    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(RunToItsEnd(edition_, dir_.path()), 1);
     // No notes window over a sheet that cannot be drawn.
     ExpectOneDamageBox("Cannot use the database");
 }

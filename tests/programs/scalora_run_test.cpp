@@ -89,12 +89,6 @@ class ScaloraRunTest : public ::testing::Test
         return open && wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("poll");
     }
 
-    static QByteArray Bytes(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     // The ini file's whole text, empty when there is none.
     QByteArray IniText() const
     {
@@ -156,34 +150,22 @@ TEST_F(ScaloraRunTest, ADamagedStoreIsLeftAsItWasWhileItsBoxIsUpAndAfterwards)
     // lookup reads damaged: the check beside the start finds it before the
     // first drawing's stamps are committed.
     const QString file = dir_.filePath("Scalora data/tables.sqlite");
-    {
-        tables::Database db;
-        db.Params = QStringList{"PATH=" + dir_.filePath("Scalora data")};
-        db.Open();
-        db.Execute("insert into drawing.db (dgnum, dgname, units, rndgdp) values (1, 'Yard', "
-                   "'m', 2)");
-        db.Execute("insert into layer.db (dgnum, layernum, name, visib) values (1, 0, 'L', 2)");
-        db.Execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                   "2999) INSERT INTO point (Dgnum, Pointnum, Lenx, Leny, Layernum) "
-                   "SELECT 1, i, i * 0.5, i % 7, 0 FROM n");
-        db.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                   "2999) INSERT INTO seg (Dgnum, Segnum, FromPt, ToPt, SegType, Layernum) "
-                   "SELECT 1, i, i - 1, i, 2, 0 FROM n");
-    }
+    ASSERT_TRUE(QFile::remove(file));
+    CreateTableStore(dir_.filePath("Scalora data"), CurrentTableStoreVersion);
+    WriteChainDiagram(file);
     IniFile(dir_.filePath("scalora.ini")).WriteString("main", "DiagramNumber", "1");
     IniFile(dir_.filePath("scalora.ini")).WriteString("main", "DBVn", "102");
-    DamageStorePage(file, "SELECT pageno FROM dbstat WHERE name = 'pointlen' "
-                          "AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2");
-    const QByteArray before = Bytes(file);
+    DamageStorePage(file, LengthIndexPage);
+    const QByteArray before = FileBytes(file);
     QByteArray whileUp;
     RunAndSignal(SIGTERM, [&](qint64 pid) {
         if (!WaitsWithFileOpen(pid, file))
             return false;
-        whileUp = Bytes(file);
+        whileUp = FileBytes(file);
         return true;
     });
     EXPECT_TRUE(whileUp == before);
-    EXPECT_TRUE(Bytes(file) == before);
+    EXPECT_TRUE(FileBytes(file) == before);
     EXPECT_EQ(QDir(dir_.filePath("Scalora data")).entryList(QDir::Files),
               QStringList{"tables.sqlite"});
 }

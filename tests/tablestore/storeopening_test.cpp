@@ -16,12 +16,6 @@
 namespace
 {
 
-QByteArray FileBytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
 class StoreOpeningTest : public ::testing::Test
 {
   protected:
