@@ -93,15 +93,20 @@ void TFcoreFb::FormCreate()
     // written under a diagram that is not there.
     const int32_t saved = CurrentDiagram;
     CurrentDiagram = 0;
-    OpenStore();
-    // The program cannot go on with a database whose saved diagram cannot
-    // be read back (a damaged file): the connection is closed again and the
-    // fault says which file and what to do.
+    // The program cannot go on with a database it cannot open whole, nor
+    // with one whose saved diagram cannot be read back (a damaged file): the
+    // connection is closed again and the fault says which file and what to
+    // do.
     try {
+        OpenStore();
         OpenDiagram(saved);
+    } catch (const OpenError&) {
+        throw;
     } catch (const ibase::Error& e) {
         CloseAfterFailedOpening();
         CurrentDiagram = 0;
+        DiagramName.clear();
+        DiagramUnits.clear();
         throw OpenError(OpenFailure(DatabaseFileName(), e).toStdString());
     }
 }
@@ -109,14 +114,18 @@ void TFcoreFb::FormCreate()
 void TFcoreFb::CloseAfterFailedOpening() noexcept
 {
     StoreOpened = false;
-    CloseQueries();
+    // A connection the engine gave up on (after its consistency check
+    // failed) refuses even these; there is nothing left to let go of then.
+    try {
+        CloseQueries();
+    } catch (const ibase::Error&) {
+    }
     prepared_.clear();
     RollbackQuietly();
     try {
-        IBDatabase1.Detach();
+        if (IBDatabase1.IsAttached())
+            IBDatabase1.Detach();
     } catch (const ibase::Error&) {
-        // A connection the engine gave up on (after its consistency check
-        // failed) has nothing left to detach.
     }
 }
 

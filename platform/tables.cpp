@@ -293,10 +293,9 @@ void Database::Open()
 
 // A crash never leaves half a transaction behind, and each commit is folded
 // into the main file and synced to the disk as it ends (FoldLogAfterCommit),
-// so that the file alone always holds every change. A store already in that
-// mode, as every store of this program is, is left as it is: setting the
-// mode again would write nothing, but a file is only written once it is
-// known sound.
+// so that the file alone always holds every change. Every store of this
+// program is in that mode already; one that is not is put in it only once it
+// is known sound, since that writes the file's header.
 void Database::EnterLogMode()
 {
     Statement mode(*this, QStringLiteral("PRAGMA journal_mode"));
