@@ -343,6 +343,21 @@ TEST_F(FirebirdStoreTest, ADamagedDatabaseIsNamedWithWhatToDoAndLeftClosedAtOpen
     EXPECT_EQ(ValueInDatabaseFile(DbPath(), "select dgname from drawing"), "Yard");
 }
 
+TEST_F(FirebirdStoreTest, AFullDiskAtOpeningSaysToMakeRoom)
+{
+    MakeDatabase();
+    FailingDisk disk(DbPath());
+    disk.Fail();
+    TFcoreFb core(Exe());
+    const QString failure = OpenFailure(core);
+    EXPECT_GT(disk.Refused(), 0);
+    EXPECT_TRUE(failure.startsWith("Cannot open the database \"" + DbPath() +
+                                   "\": the disk that holds it is full. Make room on that "
+                                   "disk, then try again.\n"))
+        << failure.toStdString();
+    EXPECT_FALSE(core.Connected());
+}
+
 TEST_F(FirebirdStoreTest, MissingLookupIndexesAreMadeAtOpening)
 {
     MakeDatabase();
