@@ -4,10 +4,12 @@
 #include "firebird/corefb.h"
 
 #include "firebird/fbdiagramrows.h"
+#include "firebird/fbfaults.h"
 #include "firebird/fblayersdata.h"
 #include "firebird/fbprofilesdata.h"
 #include "firebird/fbschema.h"
 #include "firebird/fbtext.h"
+#include "store/faultwords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +48,7 @@ QString MissingTable(ibase::Transaction& transaction)
 
 QString FirebirdOpenFailure(const QString& file, const ibase::Error& e)
 {
+    const QString doing = QStringLiteral("Cannot open the database");
     const QString text = e.Text();
     QString reason;
     if (text.contains(QLatin1String("lock"), Qt::CaseInsensitive) ||
@@ -58,9 +61,13 @@ QString FirebirdOpenFailure(const QString& file, const ibase::Error& e)
              text.contains(QLatin1String("wrong ODS"), Qt::CaseInsensitive) ||
              text.contains(QLatin1String("unsupported on-disk structure"), Qt::CaseInsensitive))
         reason = QStringLiteral("it is not a Firebird database");
+    else if (FbFaultMeansDamage(e))
+        reason = FbDamageReason();
+    else if (FbDiskFull(e))
+        reason = DiskFullReason();
     else
         reason = QStringLiteral("the database engine refused it");
-    return QStringLiteral("Cannot open the database \"%1\": %2.\n%3").arg(file, reason, text);
+    return FaultWords(doing, file, reason, text);
 }
 
 TFcoreFb::TFcoreFb(const QString& exeFolder, QWidget* parent) : QWidget(parent)
@@ -85,8 +92,40 @@ void TFcoreFb::FormCreate()
     // written under a diagram that is not there.
     const int32_t saved = CurrentDiagram;
     CurrentDiagram = 0;
-    OpenStore();
-    OpenDiagram(saved);
+    // The program cannot go on with a database it cannot open whole, nor
+    // with one whose saved diagram cannot be read back (a damaged file): the
+    // connection is closed again and the fault says which file and what to
+    // do.
+    try {
+        OpenStore();
+        OpenDiagram(saved);
+    } catch (const OpenError&) {
+        throw;
+    } catch (const ibase::Error& e) {
+        CloseAfterFailedOpening();
+        CurrentDiagram = 0;
+        DiagramName.clear();
+        DiagramUnits.clear();
+        throw OpenError(FirebirdOpenFailure(DatabaseFileName(), e).toStdString());
+    }
+}
+
+void TFcoreFb::CloseAfterFailedOpening() noexcept
+{
+    StoreOpened = false;
+    // A connection the engine gave up on (after its consistency check
+    // failed) refuses even these; there is nothing left to let go of then.
+    try {
+        CloseQueries();
+    } catch (const ibase::Error&) {
+    }
+    prepared_.clear();
+    RollbackQuietly();
+    try {
+        if (IBDatabase1.IsAttached())
+            IBDatabase1.Detach();
+    } catch (const ibase::Error&) {
+    }
 }
 
 QString TFcoreFb::DatabaseFileName() const
@@ -235,7 +274,8 @@ void TFcoreFb::UndoFailedCommand()
             throw ibase::Error(QStringLiteral("The database still cannot be written: the command "
                                               "that failed is not undone yet, so nothing more is "
                                               "stored.\n") +
-                               e.Text());
+                                   e.Text(),
+                               e);
         }
     }
     if (!numbersStale_)
@@ -258,17 +298,20 @@ namespace
 // words that say what became of it.
 [[noreturn]] void ThrowNotUndone(const std::exception_ptr& failure)
 {
-    QString text;
+    const QString notUndone =
+        QStringLiteral("The command is not stored. The database could not undo it at once: it "
+                       "is undone before the next command, which reads the point and segment "
+                       "numbers again from the database.");
     try {
         std::rethrow_exception(failure);
+    } catch (const ibase::Error& e) {
+        // The engine's codes go with it, so that its box can still say why.
+        throw FbFault(e.Text() + QLatin1Char('\n') + notUndone, e);
     } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what()) + QLatin1Char('\n');
+        throw ibase::Error(QString::fromUtf8(e.what()) + QLatin1Char('\n') + notUndone);
     } catch (...) {
     }
-    throw ibase::Error(text + QStringLiteral("The command is not stored. The database could not "
-                                             "undo it at once: it is undone before the next "
-                                             "command, which reads the point and segment numbers "
-                                             "again from the database."));
+    throw ibase::Error(notUndone);
 }
 
 } // namespace
@@ -311,6 +354,27 @@ void TFcoreFb::RunInTransaction(const std::function<void()>& work)
         if (!Refreshing() && !StillTheFileOpened(DatabaseFileName(), openedFile_))
             throw ibase::Error(DatabaseFileGoneText(DatabaseFileName()));
         RestartTransaction();
+    } catch (const FbFault&) {
+        writeDepth_ = 0;
+        rowsWritten_ = 0;
+        if (!RollbackQuietly())
+            ThrowNotUndone(std::current_exception());
+        throw;
+    } catch (const ibase::Error& e) {
+        writeDepth_ = 0;
+        rowsWritten_ = 0;
+        const bool undone = RollbackQuietly();
+        // A damaged file or a full disk is said in words the user can act
+        // on; the engine's text and what became of the command follow.
+        const QString worded = FbFaultText(
+            e,
+            Refreshing() ? QStringLiteral("The sheet could not be redrawn from the database")
+                         : QStringLiteral("Nothing of this change was stored in the database"),
+            DatabaseFileName());
+        const FbFault fault(worded, e);
+        if (!undone)
+            ThrowNotUndone(std::make_exception_ptr(fault));
+        throw fault;
     } catch (...) {
         writeDepth_ = 0;
         rowsWritten_ = 0;
@@ -409,6 +473,20 @@ bool TFcoreFb::OpenDiagram(int32_t n)
     LastPointNum = MaxColumnValue(QStringLiteral("point"), QStringLiteral("pointnum"));
     LastSegNum = MaxColumnValue(QStringLiteral("seg"), QStringLiteral("segnum"));
     return true;
+}
+
+QString TFcoreFb::FaultText(const std::exception& e) const
+{
+    const auto* error = dynamic_cast<const ibase::Error*>(&e);
+    if (!error || dynamic_cast<const FbFault*>(&e))
+        return Store::FaultText(e);
+    return FbFaultText(*error, QStringLiteral("Cannot use the database"), DatabaseFileName());
+}
+
+bool TFcoreFb::FaultMeansDamage(const std::exception& e) const
+{
+    const auto* error = dynamic_cast<const ibase::Error*>(&e);
+    return error && FbFaultMeansDamage(*error);
 }
 
 std::unique_ptr<DiagramRows> TFcoreFb::MakeDiagramRows()

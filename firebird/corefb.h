@@ -115,6 +115,10 @@ class TFcoreFb : public QWidget, public Store
     std::unique_ptr<DiagramRows> MakeDiagramRows() override;
     std::unique_ptr<LayersData> MakeLayersData() override;
     std::unique_ptr<ProfilesData> MakeProfilesData() override;
+    // A damaged database or a full disk: which file, what happened and
+    // what to do.
+    QString FaultText(const std::exception& e) const override;
+    bool FaultMeansDamage(const std::exception& e) const override;
 
     ibase::Connection IBDatabase1;
     std::optional<ibase::Transaction> IBTransaction1;
@@ -142,6 +146,9 @@ class TFcoreFb : public QWidget, public Store
     std::vector<VisiblePointRow> ReadStampedPoints() override;
 
   private:
+    // The store left closed after its opening failed, so that the program
+    // ends rather than work on it.
+    void CloseAfterFailedOpening() noexcept;
     void ReadDiagramPoints(std::vector<ContentPoint>& points);
     void ReadDiagramSegments(std::vector<ContentSegment>& segs);
 

@@ -7,6 +7,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -19,7 +20,38 @@ namespace ibase
 Error::Error(const QString& text, long sqlCode, long gdsCode)
     : std::runtime_error(text.toStdString()), sqlCode_(sqlCode), gdsCode_(gdsCode)
 {
+    if (gdsCode != 0)
+        codes_.push_back(gdsCode);
 }
+
+Error::Error(const QString& text, const Error& failure)
+    : std::runtime_error(text.toStdString()), sqlCode_(failure.sqlCode_),
+      gdsCode_(failure.gdsCode_), codes_(failure.codes_), systemError_(failure.systemError_)
+{
+}
+
+bool Error::HasCode(long gdsCode) const
+{
+    return std::find(codes_.begin(), codes_.end(), gdsCode) != codes_.end();
+}
+
+// Fills an error's codes from the library's status vector.
+struct ErrorStatus {
+    static void Read(Error& error, const ISC_STATUS* status)
+    {
+        error.codes_.clear();
+        for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+            const ISC_STATUS kind = *p++;
+            if (kind == isc_arg_cstring)
+                ++p; // its length, then the text
+            const ISC_STATUS value = *p++;
+            if (kind == isc_arg_gds)
+                error.codes_.push_back(long(value));
+            else if (kind == isc_arg_unix && error.systemError_ == 0)
+                error.systemError_ = int(value);
+        }
+    }
+};
 
 namespace detail
 {
@@ -39,7 +71,9 @@ QString StatusText(const ISC_STATUS* status)
 
 [[noreturn]] void ThrowStatus(const ISC_STATUS* status)
 {
-    throw Error(StatusText(status), isc_sqlcode(status), status[1]);
+    Error error(StatusText(status), isc_sqlcode(status), status[1]);
+    ErrorStatus::Read(error, status);
+    throw error;
 }
 
 void Check(const ISC_STATUS* status)

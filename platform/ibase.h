@@ -34,16 +34,27 @@ class Error : public std::runtime_error
 {
   public:
     explicit Error(const QString& text, long sqlCode = 0, long gdsCode = 0);
+    // The same failure in other words: the library's codes are kept.
+    Error(const QString& text, const Error& failure);
 
     QString Text() const { return QString::fromUtf8(what()); }
     // The SQL error code (e.g. -204 for an unknown table), 0 when none.
     long SqlCode() const { return sqlCode_; }
     // The library's first status code, 0 for errors raised by this layer.
     long GdsCode() const { return gdsCode_; }
+    // Whether the library's status holds this code, first or further on
+    // (an I/O error's status names the failed write after it).
+    bool HasCode(long gdsCode) const;
+    // The system's error number the library gave with it (ENOSPC ...), 0
+    // when none.
+    int SystemError() const { return systemError_; }
 
   private:
+    friend struct ErrorStatus;
     long sqlCode_;
     long gdsCode_;
+    std::vector<long> codes_;
+    int systemError_ = 0;
 };
 
 // A calendar date and time of day as the database keeps it: the fraction of

@@ -1,5 +1,6 @@
 #include "platform/tables.h"
 
+#include "platform/tablecheck.h"
 #include "platform/tablelog.h"
 #include "platform/tablesinternal.h"
 
@@ -20,7 +21,13 @@ namespace detail
 
 void FailFrom(sqlite3* db)
 {
-    Fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db) & 0xff);
+    Fail(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db) & 0xff, SystemErrorOf(db));
+}
+
+int SystemErrorOf(sqlite3* db)
+{
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_IOERR || code == SQLITE_CANTOPEN ? sqlite3_system_errno(db) : 0;
 }
 
 } // namespace detail
@@ -244,6 +251,7 @@ void Database::Open()
     }
     // Before SQLite looks at the log: it would apply whatever log it finds.
     SetAsideForeignLog(file);
+    logFound_ = ReadLog(file + QStringLiteral("-wal")).Committed;
     sqlite3* db = nullptr;
     // One connection used by one thread: SQLite need not lock it around
     // every call, which a pass over many rows would otherwise pay per value.
@@ -251,8 +259,9 @@ void Database::Open()
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        const int systemError = db ? detail::SystemErrorOf(db) : 0;
         sqlite3_close_v2(db);
-        Fail(QStringLiteral("Cannot open %1: %2").arg(file, text), rc & 0xff);
+        Fail(QStringLiteral("Cannot open %1: %2").arg(file, text), rc & 0xff, systemError);
     }
     db_ = db;
     opened_ = IdentityOf(file);
@@ -264,11 +273,6 @@ void Database::Open()
         // not one of ours (an empty file among them), is refused before the
         // first write below could touch it.
         CheckRequiredTables();
-        // A crash never leaves half a transaction behind, and each commit is
-        // folded into the main file and synced to the disk as it ends
-        // (FoldLogAfterCommit), so that the file alone always holds every
-        // change.
-        Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         // A refresh reads every page of a diagram: a page cache that holds a
         // large one (taken only as pages are read) and reads straight from
@@ -276,12 +280,56 @@ void Database::Open()
         // again at every refresh (README, design notes).
         Execute(QStringLiteral("PRAGMA cache_size=-%1").arg(PageCacheKiB));
         Execute(QStringLiteral("PRAGMA mmap_size=%1").arg(MappedBytes));
-        // What a crash left in the log goes into the main file now, so that
-        // a copy of the main file taken from here on holds every commit.
-        FoldLog();
+        if (CheckWholeFile) {
+            check_ = std::make_unique<FileCheck>(file);
+        }
+        EnterLogMode();
+        FoldLogLeftByACrash();
     } catch (...) {
         Close();
         throw;
+    }
+}
+
+// A crash never leaves half a transaction behind, and each commit is folded
+// into the main file and synced to the disk as it ends (FoldLogAfterCommit),
+// so that the file alone always holds every change. Every store of this
+// program is in that mode already; one that is not is put in it only once it
+// is known sound, since that writes the file's header.
+void Database::EnterLogMode()
+{
+    Statement mode(*this, QStringLiteral("PRAGMA journal_mode"));
+    if (mode.Step() &&
+        mode.Column(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    mode.Reset();
+    RequireSoundFile();
+    Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+}
+
+// What a crash left in the log goes into the main file now, so that a copy
+// of the main file taken from here on holds every commit.
+void Database::FoldLogLeftByACrash()
+{
+    if (!logFound_) {
+        return;
+    }
+    RequireSoundFile();
+    FoldLog();
+}
+
+void Database::RequireSoundFile()
+{
+    if (check_) {
+        damage_ = check_->Damage();
+        check_.reset();
+    }
+    if (!damage_.isEmpty()) {
+        Fail(QStringLiteral("database disk image is malformed: a check of the whole file "
+                            "found: %1")
+                 .arg(damage_),
+             SQLITE_CORRUPT);
     }
 }
 
@@ -345,18 +393,28 @@ void Database::Close()
     if (!db_) {
         return;
     }
+    check_.reset();
     statements_.clear();
     if (depth_ > 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         depth_ = 0;
         wrote_ = false;
     }
-    // SQLite's own fold at closing passes over a file that has been moved or
-    // replaced; whatever the log still holds belongs in that file.
-    FoldLog();
+    if (damage_.isEmpty()) {
+        // SQLite's own fold at closing passes over a file that has been
+        // moved or replaced; whatever the log still holds belongs in that
+        // file.
+        FoldLog();
+    } else if (logFound_) {
+        // A damaged file keeps the log a crash left beside it, unapplied:
+        // whatever is done to recover the file starts from what was there.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     sqlite3_close_v2(db_);
     db_ = nullptr;
     opened_.reset();
+    damage_.clear();
+    logFound_ = false;
     EndLockWait();
 }
 
@@ -468,6 +526,7 @@ void Database::Commit()
     }
     if (depth_ == 1) {
         if (wrote_) {
+            RequireSoundFile();
             WriteNextCommitMark();
         }
         Execute(QStringLiteral("COMMIT"));

@@ -31,16 +31,20 @@ namespace tables
 class EngineError : public std::runtime_error
 {
   public:
-    explicit EngineError(const std::string& text, int code = 0)
-        : std::runtime_error(text), code_(code)
+    explicit EngineError(const std::string& text, int code = 0, int systemError = 0)
+        : std::runtime_error(text), code_(code), systemError_(systemError)
     {
     }
     // SQLite's primary result code (SQLITE_BUSY, SQLITE_FULL, ...), or 0
     // for a fault the engine found itself (MissingTableCode for one).
     int Code() const { return code_; }
+    // The system's error number behind a failed read or write of a file
+    // (ENOSPC ...), 0 when there was none.
+    int SystemError() const { return systemError_; }
 
   private:
     int code_ = 0;
+    int systemError_ = 0;
 };
 
 // The code of a database file that lacks a table its owner requires: a file
@@ -68,6 +72,7 @@ QString PlainTableName(const QString& name);
 // nothing changes, so neither it nor its folder is touched.
 QString CheckStoreFile(const QString& file, const QStringList& requiredTables);
 
+class FileCheck;
 class Statement;
 
 class Database
@@ -83,6 +88,12 @@ class Database
     QStringList Params; // "PATH=<folder>"
     // Tables the file must hold to be opened at all (plain names, any case).
     QStringList RequiredTables;
+    // Whether Open checks the whole file (SQLite's quick check) before
+    // anything is written into it. The check runs on a thread of its own
+    // while the connection is used; the first commit, and any write Open
+    // itself must make, waits for its verdict. A file found damaged is
+    // never written: every commit then fails with SQLITE_CORRUPT.
+    bool CheckWholeFile = false;
     // Called with true when a statement begins to wait for another
     // program's lock, and with false once it has its answer (the lock, or
     // SQLITE_BUSY after LockWaitMs). It runs inside the statement: it may
@@ -92,10 +103,13 @@ class Database
     // Opens the store file of the folder named by the PATH parameter. The
     // file is never created here: a missing folder or file is an error, and
     // so is a file that is not a database or lacks a required table; nothing
-    // is written into such a file. A write-ahead log left by a crash is
-    // folded into the main file before Open returns, when it is this file's;
-    // one left by a file since replaced is set aside, never applied
-    // (platform/tablelog.h).
+    // is written into such a file. Nor is anything written into a sound
+    // store unless it must be: a store not yet in write-ahead-log mode is
+    // put in it, and a log left by a crash is folded into the main file
+    // before Open returns, when it is this file's; one left by a file since
+    // replaced is set aside, never applied (platform/tablelog.h). With
+    // CheckWholeFile, either write waits for the check and a damaged file
+    // is refused, its log left as it was.
     //
     // Every commit is folded into the main file as it ends, so that the file
     // alone holds every change: a copy of it, or the file moved elsewhere,
@@ -124,6 +138,10 @@ class Database
     // lost when the connection closes. Every write outside a transaction
     // checks it; the owner of a transaction checks before committing.
     void RequireFileOpened() const;
+    // Waits for the check of the whole file that Open began (nothing when
+    // it began none) and throws SQLITE_CORRUPT, with what the check found,
+    // when the file is damaged.
+    void RequireSoundFile();
 
     // Transactions nest: the outermost commits, inner ones are savepoints.
     void BeginTransaction();
@@ -144,6 +162,9 @@ class Database
 
   private:
     void CheckRequiredTables();
+    // The writes an opening may have to make, each only where it must.
+    void EnterLogMode();
+    void FoldLogLeftByACrash();
     void WriteNextCommitMark();
     void FoldLog();
     static int FoldLogAfterCommit(void* self, sqlite3* db, const char* name, int frames);
@@ -154,9 +175,12 @@ class Database
     std::chrono::steady_clock::time_point waitStarted_;
     std::optional<FileIdentity> opened_;
     int depth_ = 0;
-    bool wrote_ = false;   // the open transaction changed the store
-    bool folding_ = false; // a fold of the log is running: it never waits
-    uint16_t session_ = 0; // the high half of this opening's commit marks
+    bool wrote_ = false;               // the open transaction changed the store
+    bool folding_ = false;             // a fold of the log is running: it never waits
+    uint16_t session_ = 0;             // the high half of this opening's commit marks
+    bool logFound_ = false;            // a log with changes in it lay beside the file at opening
+    std::unique_ptr<FileCheck> check_; // the check of the whole file, until its verdict
+    QString damage_;                   // what the check found wrong: the file is never written
     std::map<QString, std::unique_ptr<Statement>> statements_;
 };
 

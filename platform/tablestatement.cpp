@@ -181,8 +181,9 @@ bool Statement::StepOnce()
     // The reset would clear the error: its text and code are taken first.
     const QString text = QString::fromUtf8(db_.LastError().c_str());
     const int code = sqlite3_errcode(db_.Handle()) & 0xff;
+    const int systemError = detail::SystemErrorOf(db_.Handle());
     sqlite3_reset(stmt_);
-    Fail(text, code);
+    Fail(text, code, systemError);
 }
 
 void Statement::Run()

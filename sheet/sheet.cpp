@@ -232,12 +232,16 @@ void TFSheet::OpeningRefresh()
     if (DiagramOpen()) {
         // A refresh that fails is reported here, so that the start-up work
         // it holds back still follows.
-        DeliverShowingExceptions([this] {
+        StartStep([this] {
             Redraw.RefreshWithCursors();
             ShowStatus();
-            return true;
         });
     }
+    // The store's file is checked beside the start: a damaged one ends the
+    // program now, wherever the damage lies, rather than at some later
+    // command.
+    if (!closed_ && forms_.Fcore)
+        StartStep([this] { forms_.Fcore->RequireSoundStore(); });
     openingShown_ = true;
     // Nor does it follow a close that came while the refresh let events in.
     if (std::exchange(startupWorkDue_, false) && !closed_)
@@ -273,9 +277,29 @@ void TFSheet::Timer1Timer()
     StartupWork();
 }
 
+void TFSheet::StartStep(const std::function<void()>& step)
+{
+    bool damaged = false;
+    DeliverShowingExceptions([&] {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            damaged = forms_.Fcore && forms_.Fcore->FaultMeansDamage(e);
+            throw;
+        }
+        return true;
+    });
+    if (damaged && !closed_) {
+        startFailed_ = true;
+        CloseSheet();
+    }
+}
+
 void TFSheet::StartupWork()
 {
-    Commands.ShowDiagramNotesIfAny();
+    StartStep([this] { Commands.ShowDiagramNotesIfAny(); });
+    if (closed_)
+        return;
     const int state = forms_.Fcore ? forms_.Fcore->UpgradeState : 0;
     if (state == 0)
         return;

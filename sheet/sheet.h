@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 
 struct Forms;
 class QAction;
@@ -128,6 +129,11 @@ class TFSheet : public QMainWindow, public SheetHost
     // Whether the first refresh still waits for the maximised window to
     // reach the screen.
     bool OpeningRefreshPending() const { return openingRefreshPending_; }
+    // Whether the window has closed, which ends the program.
+    bool IsClosed() const { return closed_; }
+    // Whether the start found the store's file damaged and closed the
+    // window after saying so.
+    bool StartFailed() const { return startFailed_; }
 
   signals:
     // The main window has closed: its store is closed and the ini file
@@ -176,6 +182,10 @@ class TFSheet : public QMainWindow, public SheetHost
     bool DiagramOpen() const;
     // The start-up timer's work: the open diagram's notes, the upgrade.
     void StartupWork();
+    // One step of the start. A fault is shown as any action's is; one that
+    // says the store's file is damaged then closes the window, which ends
+    // the program.
+    void StartStep(const std::function<void()>& step);
 
     Forms& forms_;
     bool shownOnce_ = false;
@@ -183,4 +193,5 @@ class TFSheet : public QMainWindow, public SheetHost
     bool openingShown_ = false;   // the first showing's refresh and status are done
     bool startupWorkDue_ = false; // the start-up timer fired before they were
     bool closed_ = false;         // the close query runs once, however often close is asked
+    bool startFailed_ = false;    // the start found the store damaged
 };

@@ -33,6 +33,7 @@
 #include "store/store.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QWidget>
 
 ProgramWindows::ProgramWindows(const Edition& edition, const QString& exeFolder)
@@ -134,20 +135,29 @@ int ProgramRun::Exec(const Edition& edition, const QString& exeFolder)
     }
     // The loop ends with the main window, not with the last window shown: a
     // modeless window still up (the palette, the about window) must not keep
-    // the program running after its store has been closed.
-    QObject::connect(sheet_, &TFSheet::Closed, sheet_, [] { QCoreApplication::exit(0); });
+    // the program running after its store has been closed. A close that
+    // comes while no loop runs (a start that found the store damaged, once
+    // its box has gone) has no loop to end, and must not leave the next loop
+    // of this thread ended before it begins.
+    QObject::connect(sheet_, &TFSheet::Closed, sheet_, [] {
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
+    });
     sheet_->Timer1.start();
     sheet_->show();
     // Showing the window draws the diagram, and a box it raises runs a loop
     // of its own: a termination signal there closed the window before the
-    // program's loop began, and that loop would not have ended.
-    if (terminating_) {
+    // program's loop began, and that loop would not have ended. So would a
+    // start that found the store damaged and closed the window itself.
+    if (terminating_ || sheet_->IsClosed()) {
+        const bool failed = sheet_->StartFailed();
         sheet_ = nullptr;
-        return 0;
+        return failed ? 1 : 0;
     }
     const int code = QCoreApplication::exec();
+    const bool failed = sheet_->StartFailed();
     sheet_ = nullptr;
-    return code;
+    return failed ? 1 : code;
 }
 
 void ProgramRun::Terminate()

@@ -344,6 +344,11 @@ QString Store::FaultText(const std::exception& e) const
     return QString::fromUtf8(e.what());
 }
 
+bool Store::FaultMeansDamage(const std::exception&) const
+{
+    return false;
+}
+
 bool Store::CheckDiagramOpen()
 {
     if (CurrentDiagram > 0) {

@@ -395,6 +395,14 @@ class Store
     // What the error box says of an error of this store that reached the top
     // of a user's action; the error's own text unless the store words it.
     virtual QString FaultText(const std::exception& e) const;
+    // Whether an error of this store says that its file is damaged, so that
+    // the program cannot go on with it: found while the program starts, it
+    // ends the program after its box.
+    virtual bool FaultMeansDamage(const std::exception& e) const;
+    // Waits for what the store checks of its file beside the start, and
+    // throws its worded error when that found the file damaged. Nothing
+    // where the store checks nothing.
+    virtual void RequireSoundStore() {}
 
     // Guards before changes.
     bool CheckDiagramOpen();

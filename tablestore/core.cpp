@@ -66,6 +66,9 @@ TFcore::TFcore(const QString& exeFolder, QWidget* parent) : QWidget(parent)
         QueryAt(i)->DatabaseName = QStringLiteral("scaloratest");
     }
     Database1.DatabaseName = QStringLiteral("mydb");
+    // Nothing is written into a store file before it is known sound: its
+    // check runs beside the start and the first commit waits for it.
+    Database1.CheckWholeFile = true;
     // A statement that waits for another program's lock freezes the
     // program for up to tables::LockWaitMs: the busy cursor shows it.
     Database1.LockWait = [](bool waiting) {
@@ -277,6 +280,24 @@ QString TFcore::FaultText(const std::exception& e) const
         return Store::FaultText(e);
     return TableFaultText(*engine, QStringLiteral("Cannot use the table store"),
                           Database1.FilePath());
+}
+
+bool TFcore::FaultMeansDamage(const std::exception& e) const
+{
+    const auto* engine = dynamic_cast<const tables::EngineError*>(&e);
+    return engine && TableFaultMeansDamage(*engine);
+}
+
+void TFcore::RequireSoundStore()
+{
+    try {
+        Database1.RequireSoundFile();
+    } catch (const tables::EngineError& e) {
+        throw WordedTableFault(e,
+                               QStringLiteral("The program cannot start: it cannot use the "
+                                              "table store"),
+                               Database1.FilePath());
+    }
 }
 
 void TFcore::FlushAllTables()

@@ -79,6 +79,11 @@ class TFcore : public QWidget, public Store
     // An engine error that no operation put in words yet: which file, what
     // happened and what to do.
     QString FaultText(const std::exception& e) const override;
+    // A damaged page met by a read, or the check of the whole file begun
+    // at the opening finding damage.
+    bool FaultMeansDamage(const std::exception& e) const override;
+    // Waits for the check of the whole file begun at the opening.
+    void RequireSoundStore() override;
     // Runs Export; without one, says the program has no such export.
     bool ExportToFirebird() override;
     // The copy of this store into the second program's database, handed to

@@ -1,7 +1,10 @@
 #include "tablestore/tablefaults.h"
 
+#include "store/faultwords.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace
@@ -18,19 +21,26 @@ QString SoundCopies(const QString& file)
         .arg(QFileInfo(file).fileName(), program.filePath(QStringLiteral("Pre-repair backups")));
 }
 
-// Why, and what to do, for the faults a user can mend; empty for others.
-QString Reason(int code, const QString& file)
+// Whether the system refused a read or write because the disk is full:
+// SQLite reports some of those (making room for the log's index, say) as
+// failed reads or writes rather than as a full disk.
+bool DiskFull(const tables::EngineError& e)
 {
-    switch (code) {
+    return e.Code() == SQLITE_FULL || e.SystemError() == ENOSPC || e.SystemError() == EDQUOT;
+}
+
+// Why, and what to do, for the faults a user can mend; empty for others.
+QString Reason(const tables::EngineError& e, const QString& file)
+{
+    if (DiskFull(e))
+        return DiskFullReason();
+    switch (e.Code()) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral(
             "another program is writing to it and holds it locked (another scalora started "
             "from this folder, or a tool such as the sqlite3 client in the middle of a change). "
             "Close that program, or let it finish its change, then try again");
-    case SQLITE_FULL:
-        return QStringLiteral("the disk that holds it is full. Make room on that disk, then "
-                              "try again");
     case SQLITE_CORRUPT:
         return QStringLiteral("the file is damaged. Put back a sound copy of it while the "
                               "program is closed: %1")
@@ -61,15 +71,14 @@ QString Reason(int code, const QString& file)
 QString FaultText(const QString& doing, const QString& file, const QString& reason,
                   const tables::EngineError& e)
 {
-    return QStringLiteral("%1 \"%2\": %3.\n%4")
-        .arg(doing, file, reason, QString::fromUtf8(e.what()));
+    return FaultWords(doing, file, reason, QString::fromUtf8(e.what()));
 }
 
 } // namespace
 
 QString TableFaultText(const tables::EngineError& e, const QString& doing, const QString& file)
 {
-    const QString reason = Reason(e.Code(), file);
+    const QString reason = Reason(e, file);
     if (reason.isEmpty())
         return QString::fromUtf8(e.what());
     return FaultText(doing, file, reason, e);
@@ -77,7 +86,12 @@ QString TableFaultText(const tables::EngineError& e, const QString& doing, const
 
 TableFault WordedTableFault(const tables::EngineError& e, const QString& doing, const QString& file)
 {
-    return TableFault(TableFaultText(e, doing, file).toStdString(), e.Code());
+    return TableFault(TableFaultText(e, doing, file).toStdString(), e.Code(), e.SystemError());
+}
+
+bool TableFaultMeansDamage(const tables::EngineError& e)
+{
+    return e.Code() == SQLITE_CORRUPT || e.Code() == SQLITE_NOTADB;
 }
 
 TableFault MissingStoreFault(const tables::EngineError& e, const QString& doing,
@@ -88,5 +102,5 @@ TableFault MissingStoreFault(const tables::EngineError& e, const QString& doing,
                        "closed (%1), or run scalora-setup beside the program to make an empty "
                        "store")
             .arg(SoundCopies(file));
-    return TableFault(FaultText(doing, file, reason, e).toStdString(), e.Code());
+    return TableFault(FaultText(doing, file, reason, e).toStdString(), e.Code(), e.SystemError());
 }

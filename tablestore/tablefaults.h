@@ -22,6 +22,10 @@ QString TableFaultText(const tables::EngineError& e, const QString& doing, const
 TableFault WordedTableFault(const tables::EngineError& e, const QString& doing,
                             const QString& file);
 
+// Whether the fault says the store file is damaged (or is no database at
+// all): nothing can be stored in it until a sound copy is put back.
+bool TableFaultMeansDamage(const tables::EngineError& e);
+
 // A store file that is not there at all (nor, perhaps, its folder).
 TableFault MissingStoreFault(const tables::EngineError& e, const QString& doing,
                              const QString& file);

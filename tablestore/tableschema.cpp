@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -59,14 +60,20 @@ QStringList Statements(int version)
 // none of them walks a whole diagram: points at lengths, points along a
 // row or a column of pixels, segments by their end points, and the
 // vertical and horizontal segments crossed by a move of X.
-const char* const LookupIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS pointlen ON point (Dgnum, Lenx, Leny)",
-    "CREATE INDEX IF NOT EXISTS pointcol ON point (Dgnum, Pxlx, Leny)",
-    "CREATE INDEX IF NOT EXISTS pointrow ON point (Dgnum, Pxly, Lenx)",
-    "CREATE INDEX IF NOT EXISTS segends ON seg (Dgnum, FromPt, ToPt)",
-    "CREATE INDEX IF NOT EXISTS segto ON seg (Dgnum, ToPt)",
-    "CREATE INDEX IF NOT EXISTS segvert ON seg (Dgnum, Pxlx1, Leny1) WHERE Lenx1 = Lenx2",
-    "CREATE INDEX IF NOT EXISTS seghorz ON seg (Dgnum, Pxly1, Lenx1) WHERE Leny1 = Leny2",
+struct LookupIndex {
+    const char* Name;
+    const char* Sql;
+};
+const LookupIndex LookupIndexes[] = {
+    {"pointlen", "CREATE INDEX IF NOT EXISTS pointlen ON point (Dgnum, Lenx, Leny)"},
+    {"pointcol", "CREATE INDEX IF NOT EXISTS pointcol ON point (Dgnum, Pxlx, Leny)"},
+    {"pointrow", "CREATE INDEX IF NOT EXISTS pointrow ON point (Dgnum, Pxly, Lenx)"},
+    {"segends", "CREATE INDEX IF NOT EXISTS segends ON seg (Dgnum, FromPt, ToPt)"},
+    {"segto", "CREATE INDEX IF NOT EXISTS segto ON seg (Dgnum, ToPt)"},
+    {"segvert",
+     "CREATE INDEX IF NOT EXISTS segvert ON seg (Dgnum, Pxlx1, Leny1) WHERE Lenx1 = Lenx2"},
+    {"seghorz",
+     "CREATE INDEX IF NOT EXISTS seghorz ON seg (Dgnum, Pxly1, Lenx1) WHERE Leny1 = Leny2"},
 };
 
 // Stores made before the pixel index carried the point number.
@@ -83,17 +90,42 @@ bool PixelIndexLacksNumber(tables::Database& db)
     return columns > 0 && !number;
 }
 
+// The lookup indexes the store lacks.
+std::vector<const LookupIndex*> MissingLookupIndexes(tables::Database& db)
+{
+    QStringList present;
+    tables::Statement st(db, QStringLiteral("SELECT lower(name) FROM sqlite_master "
+                                            "WHERE type = 'index'"));
+    while (st.Step()) {
+        present << st.Column(0).toString();
+    }
+    std::vector<const LookupIndex*> missing;
+    for (const LookupIndex& index : LookupIndexes) {
+        if (!present.contains(QString::fromLatin1(index.Name))) {
+            missing.push_back(&index);
+        }
+    }
+    return missing;
+}
+
 } // namespace
 
 void EnsureLookupIndexes(tables::Database& db)
 {
+    // A store that has them all, as it has from its second opening on, is
+    // not written at all.
+    const bool pixelIndexOld = PixelIndexLacksNumber(db);
+    const std::vector<const LookupIndex*> missing = MissingLookupIndexes(db);
+    if (!pixelIndexOld && missing.empty()) {
+        return;
+    }
     tables::Transaction t(db);
-    if (PixelIndexLacksNumber(db)) {
+    if (pixelIndexOld) {
         db.Execute(QStringLiteral("DROP INDEX pxlxy"));
         db.Execute(QString::fromLatin1(PixelIndex));
     }
-    for (const char* sql : LookupIndexes) {
-        db.Execute(QString::fromLatin1(sql));
+    for (const LookupIndex* index : missing) {
+        db.Execute(QString::fromLatin1(index->Sql));
     }
     t.Commit();
 }
@@ -117,8 +149,8 @@ void CreateTableStore(const QString& folder, int version)
     for (const QString& s : Statements(version)) {
         script += s + QStringLiteral("; ");
     }
-    for (const char* sql : LookupIndexes) {
-        script += QString::fromLatin1(sql) + QStringLiteral("; ");
+    for (const LookupIndex& index : LookupIndexes) {
+        script += QString::fromLatin1(index.Sql) + QStringLiteral("; ");
     }
     script += QStringLiteral("COMMIT;");
     char* error = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 // Damage done to a store file as a failing disk or a bad copy leaves it:
 // the first bytes of one of its pages overwritten, so that SQLite finds the
-// page malformed when a statement reads it.
+// page malformed when a statement reads it; a diagram large enough that its
+// rows and indexes spread over many pages to damage; and the whole file's
+// bytes, to tell that nothing was written into it.
 
 #include <QByteArray>
 #include <QFile>
@@ -36,4 +38,36 @@ inline void DamageStorePage(const QString& file, const char* pageSql)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.seek(qint64(page - 1) * size));
     ASSERT_EQ(f.write(QByteArray(16, '\xff')), 16);
+}
+
+// Diagram 1, "Yard", with notes: a chain of 3,000 points on the bold layer
+// 0, joined by 2,999 lines.
+inline void WriteChainDiagram(const QString& file)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO drawing (Dgnum, Dgname, Units, RndgDP, notes) VALUES "
+                           "(1, 'Yard', 'm', 2, 'The gate sticks');"
+                           "INSERT INTO layer VALUES (1, 0, 'Default layer', 2);"
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 2999) INSERT INTO point (Dgnum, Pointnum, Lenx, Leny, "
+                           "Layernum) SELECT 1, i, i * 0.5, i % 7, 0 FROM n;"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 2999) INSERT INTO seg (Dgnum, Segnum, FromPt, ToPt, "
+                           "SegType, Layernum) SELECT 1, i, i - 1, i, 2, 0 FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// A page of the index of points by lengths that the start's reads pass by.
+constexpr const char* LengthIndexPage = "SELECT pageno FROM dbstat WHERE name = 'pointlen' "
+                                        "AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2";
+
+// The whole file, or "<none>" when it cannot be read.
+inline QByteArray FileBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }

@@ -3,12 +3,14 @@
 // statement rule, the commands that are on the disk when they end, and the
 // close that commits and lets go of the file.
 
+#include "damageddatabase.h"
 #include "failingdisk.h"
 #include "firebird/corefb.h"
 #include "firebird/fbschema.h"
 #include "firebird/fbtext.h"
 #include "firebird/fbtimestamp.h"
 #include "firebirdenv.h"
+#include "firebirdfile.h"
 #include "platform/ini.h"
 #include "support/scriptedprompts.h"
 
@@ -296,6 +298,66 @@ TEST_F(FirebirdStoreTest, ADatabaseInUseByAnotherProgramIsReportedUntouched)
     EXPECT_EQ(again.DiagramName, "Shed");
 }
 
+TEST_F(FirebirdStoreTest, ADamagedDatabaseIsNamedWithWhatToDoAndLeftClosedAtOpening)
+{
+    MakeDatabase();
+    Run({"insert into drawing (dgnum, dgname, units, rndgdp) values (1, 'Yard', 'm', 2)",
+         "insert into layer (dgnum, layernum, layername, visib) values (1, 0, 'L', 2)",
+         "execute block as declare i integer = 0; begin while (i < 300) do begin"
+         " insert into point (dgnum, pointnum, lenx, leny) values (1, :i, :i, 0);"
+         " insert into text (dgnum, pointnum, layernum, text) values (1, :i, 0, 'Peg');"
+         " i = i + 1; end end"});
+    WriteIni("[main]\nDiagramNumber=1\n");
+    const QString damaged = "\": the file is damaged. Put back a sound copy of it while the "
+                            "program is closed (your own backup), or move it away, run "
+                            "scalora-setup beside the program to make an empty database and "
+                            "export the first program's store into it again (Database > Export "
+                            "to Firebird in scalora).\n";
+    // The labels are read by the drawing alone: the store opens, and the
+    // read that meets the damage is put in words.
+    DamageFirebirdTable(DbPath(), "TEXT");
+    {
+        TFcoreFb core(Exe());
+        core.FormCreate();
+        try {
+            core.OpenVisibleText();
+            ADD_FAILURE() << "read a damaged table";
+        } catch (const ibase::Error& e) {
+            EXPECT_TRUE(core.FaultMeansDamage(e));
+            EXPECT_TRUE(
+                core.FaultText(e).startsWith("Cannot use the database \"" + DbPath() + damaged))
+                << core.FaultText(e).toStdString();
+        }
+        core.CloseStore();
+    }
+    // The saved diagram's points are read at the opening: the store is
+    // refused there and lets go of the file.
+    DamageFirebirdTable(DbPath(), "POINT");
+    TFcoreFb core(Exe());
+    const QString failure = OpenFailure(core);
+    EXPECT_TRUE(failure.startsWith("Cannot open the database \"" + DbPath() + damaged))
+        << failure.toStdString();
+    EXPECT_FALSE(core.Opened());
+    EXPECT_FALSE(core.Connected());
+    EXPECT_EQ(core.CurrentDiagram, 0);
+    EXPECT_EQ(ValueInDatabaseFile(DbPath(), "select dgname from drawing"), "Yard");
+}
+
+TEST_F(FirebirdStoreTest, AFullDiskAtOpeningSaysToMakeRoom)
+{
+    MakeDatabase();
+    FailingDisk disk(DbPath());
+    disk.Fail();
+    TFcoreFb core(Exe());
+    const QString failure = OpenFailure(core);
+    EXPECT_GT(disk.Refused(), 0);
+    EXPECT_TRUE(failure.startsWith("Cannot open the database \"" + DbPath() +
+                                   "\": the disk that holds it is full. Make room on that "
+                                   "disk, then try again.\n"))
+        << failure.toStdString();
+    EXPECT_FALSE(core.Connected());
+}
+
 TEST_F(FirebirdStoreTest, MissingLookupIndexesAreMadeAtOpening)
 {
     MakeDatabase();
@@ -416,13 +478,20 @@ TEST_F(FirebirdCommandsTest, ACommandTheDiskRefusedNeverReachesTheDatabaseLater)
     } catch (const std::runtime_error& e) {
         failure = QString::fromUtf8(e.what());
     }
+    // The disk's answer is said in words the user can act on.
+    EXPECT_TRUE(failure.startsWith("Nothing of this change was stored in the database \"" +
+                                   DbPath() +
+                                   "\": the disk that holds it is full. Make room on that "
+                                   "disk, then try again.\n"))
+        << failure.toStdString();
     EXPECT_TRUE(failure.contains("No space left on device")) << failure.toStdString();
     EXPECT_TRUE(failure.contains("The command is not stored. The database could not undo it at "
                                  "once: it is undone before the next command"))
         << failure.toStdString();
     ASSERT_TRUE(core_->IBTransaction1->UndoPending());
 
-    // While the disk still fails, the next command is refused whole.
+    // While the disk still fails, the next command is refused whole, and
+    // its box says why too.
     try {
         StoreSeg(50, 50, 60, 50);
         ADD_FAILURE() << "stored on a failing disk";
@@ -430,6 +499,11 @@ TEST_F(FirebirdCommandsTest, ACommandTheDiskRefusedNeverReachesTheDatabaseLater)
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
             "The database still cannot be written: the command that failed is not undone yet"))
             << e.what();
+        EXPECT_TRUE(core_->FaultText(e).startsWith(
+            "Cannot use the database \"" + DbPath() +
+            "\": the disk that holds it is full. Make room on that disk, then try again.\n"
+            "The database still cannot be written"))
+            << core_->FaultText(e).toStdString();
     }
 
     // Once the disk works, a refresh's commit undoes the failed command,

@@ -7,6 +7,7 @@
 #include "library/application.h"
 #include "platform/ini.h"
 #include "platform/tables.h"
+#include "programend.h"
 #include "programs/tableedition.h"
 #include "sheet/func.h"
 #include "sheet/sheet.h"
@@ -154,6 +155,65 @@ TEST_F(ProgramRunTest, ADamagedStoreIsNamedWithWhatToDoAndTheRunEndsAfterItsBox)
     // No window was worked on: the loop never ran and nothing was written.
     EXPECT_FALSE(loopRan);
     EXPECT_FALSE(QFile::exists(dir_.filePath("scalora.ini")));
+}
+
+// A store whose diagram 1 is a chain of a few thousand segments with notes,
+// opened at start; each test damages one page of it.
+class DamagedAtStartTest : public ProgramRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(dir_.filePath("Scalora data")));
+        CreateTableStore(dir_.filePath("Scalora data"), CurrentTableStoreVersion);
+        WriteChainDiagram(File());
+        IniFile ini(dir_.filePath("scalora.ini"));
+        ini.WriteInteger("main", "DiagramNumber", 1);
+        ini.WriteInteger("main", "DBVn", CurrentTableStoreVersion);
+    }
+
+    QString File() const { return dir_.filePath("Scalora data/tables.sqlite"); }
+
+    // Runs the program, which must end after one box that says the file is
+    // damaged and what to do, having written nothing into the file.
+    void ExpectTheRunEndsAfterOneBox(const QString& doing)
+    {
+        const QByteArray before = FileBytes(File());
+        EXPECT_EQ(RunToItsEnd(edition_, dir_.path()), 1);
+        // No notes window: the one box is the error.
+        const QStringList boxes = prompts_.Texts();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(" | ").toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(doing + " \"" + File() +
+                                        "\": the file is damaged. Put back a sound copy"))
+            << boxes[0].toStdString();
+        EXPECT_TRUE(FileBytes(File()) == before);
+        EXPECT_EQ(QDir(dir_.filePath("Scalora data")).entryList(QDir::Files),
+                  QStringList{"tables.sqlite"});
+    }
+};
+
+TEST_F(DamagedAtStartTest, DamageOnlyTheFirstDrawingReads_EndsTheRunAfterItsBox)
+{
+    // A page of segments in the middle: the opening reads the highest
+    // number through the key's index, only the drawing reads the rows.
+    DamageStorePage(File(), "SELECT pageno FROM dbstat WHERE name = 'seg' AND pagetype = 'leaf' "
+                            "ORDER BY pageno LIMIT 1 OFFSET 3");
+    ExpectTheRunEndsAfterOneBox("Cannot use the table store");
+}
+
+TEST_F(DamagedAtStartTest, DamageNoReadOfTheStartMeets_IsFoundByTheCheckBesideIt)
+{
+    // An index only a lookup by lengths reads: the check of the whole file
+    // finds it before the first drawing's stamps are committed.
+    DamageStorePage(File(), LengthIndexPage);
+    ExpectTheRunEndsAfterOneBox("The sheet could not be redrawn from the table store");
+}
+
+TEST_F(DamagedAtStartTest, DamageFoundByTheCheckEndsAStartWithNoDiagramOpenToo)
+{
+    IniFile(dir_.filePath("scalora.ini")).WriteInteger("main", "DiagramNumber", 0);
+    DamageStorePage(File(), LengthIndexPage);
+    ExpectTheRunEndsAfterOneBox("The program cannot start: it cannot use the table store");
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 // command ends, as a program killed right then shows. A whole site's road:
 // a chain with a circle, a segment on a layer of its own, a label, the
 // layer made faint through a profile, notes, all found in the database.
-// A database that cannot be opened ends the program with the reason.
+// A database that cannot be opened ends the program with the reason, and
+// so does one found damaged while the program starts.
 
+#include "damageddatabase.h"
 #include "dialogs/layers.h"
 #include "dialogs/newseg.h"
 #include "dialogs/notes.h"
@@ -18,6 +20,8 @@
 #include "library/application.h"
 #include "measuredtraverse.h"
 #include "platform/fileidentity.h"
+#include "platform/ini.h"
+#include "programend.h"
 #include "programs/fbedition.h"
 #include "sheet/drawing.h"
 #include "sheet/func.h"
@@ -28,6 +32,7 @@
 #include "support/scriptedprompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -38,6 +43,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -406,6 +412,69 @@ TEST_F(Scalora2RoadTest, ATraverseThatClosesInItsDecimalsEndsOnThePointItStarted
     w.forms.FSheet->show();
     ExpectTheRoomClosesOnItsFirstCorner(w, prompts_);
     w.forms.FSheet->close();
+}
+
+// A database of one diagram with a chain of labelled points and notes, its
+// damage found at the opening or at the first drawing.
+class DamagedScalora2Test : public Scalora2RoadTest
+{
+  protected:
+    void SetUp() override
+    {
+        MakeDatabase();
+        ibase::Connection c = ibase::Connection::Attach(DbPath());
+        ibase::Transaction t(c);
+        t.ExecuteImmediate("insert into drawing (dgnum, dgname, units, rndgdp, notes) values "
+                           "(1, 'Yard', 'm', 2, 'The gate sticks')");
+        t.ExecuteImmediate("insert into layer (dgnum, layernum, layername, visib) values "
+                           "(1, 0, 'Default layer', 2)");
+        t.ExecuteImmediate(
+            "execute block as declare i integer = 0; begin"
+            " while (i < 400) do begin"
+            "  insert into point (dgnum, pointnum, lenx, leny, layernum)"
+            "   values (1, :i, :i * 0.5, mod(:i, 7), 0);"
+            "  insert into text (dgnum, pointnum, layernum, text)"
+            "   values (1, :i, 0, 'Peg ' || :i);"
+            "  if (i > 0) then insert into seg (dgnum, segnum, frompt, topt, segtype,"
+            "   layernum) values (1, :i, :i - 1, :i, 2, 0);"
+            "  i = i + 1; end end");
+        t.Commit();
+        c.Detach();
+        QFile ini(dir_.filePath("scalora.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[main]\nDiagramNumber=1\n");
+    }
+
+    // The one box shown, which names the database and says what to do.
+    void ExpectOneDamageBox(const QString& doing)
+    {
+        const QStringList boxes = prompts_.Texts();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(" | ").toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(doing + " \"" + DbPath() +
+                                        "\": the file is damaged. Put back a sound copy of it "
+                                        "while the program is closed (your own backup), or move "
+                                        "it away, run scalora-setup beside the program"))
+            << boxes[0].toStdString();
+    }
+};
+
+TEST_F(DamagedScalora2Test, DamageTheOpeningMeetsEndsTheProgramAfterItsBox)
+{
+    DamageFirebirdTable(DbPath(), "POINT");
+    EXPECT_EQ(RunToItsEnd(edition_, dir_.path()), 1);
+    ExpectOneDamageBox("Cannot open the database");
+    // The diagram of the last run is kept for the start after the file is
+    // put back.
+    EXPECT_EQ(IniFile(dir_.filePath("scalora.ini")).ReadString("main", "DiagramNumber", ""), "1");
+}
+
+TEST_F(DamagedScalora2Test, DamageOnlyTheFirstDrawingMeetsEndsTheProgramToo)
+{
+    // The labels are read by the drawing alone: the opening goes well.
+    DamageFirebirdTable(DbPath(), "TEXT");
+    EXPECT_EQ(RunToItsEnd(edition_, dir_.path()), 1);
+    // No notes window over a sheet that cannot be drawn.
+    ExpectOneDamageBox("Cannot use the database");
 }
 
 } // namespace

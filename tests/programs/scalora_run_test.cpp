@@ -1,6 +1,7 @@
 // Runs the real programs in a folder of their own: a termination signal
 // closes each as Exit does, closing its store and writing the ini file.
 
+#include "damagedstore.h"
 #include "firebird/fbschema.h"
 #include "firebirdenv.h"
 #include "firebirdfile.h"
@@ -130,6 +131,32 @@ TEST_F(ScaloraRunTest, TermSignalEndsTheProgramWhileTheFirstDrawingsBoxIsUp)
     RunAndSignal(SIGTERM, [&file](qint64 pid) { return WaitsWithFileOpen(pid, file); });
     EXPECT_EQ(Ini("DiagramNumber"), "1");
     EXPECT_EQ(Ini("DBVn"), "102");
+}
+
+TEST_F(ScaloraRunTest, ADamagedStoreIsLeftAsItWasWhileItsBoxIsUpAndAfterwards)
+{
+    // A diagram of a few thousand points, one page of an index that only a
+    // lookup reads damaged: the check beside the start finds it before the
+    // first drawing's stamps are committed.
+    const QString file = dir_.filePath("Scalora data/tables.sqlite");
+    ASSERT_TRUE(QFile::remove(file));
+    CreateTableStore(dir_.filePath("Scalora data"), CurrentTableStoreVersion);
+    WriteChainDiagram(file);
+    IniFile(dir_.filePath("scalora.ini")).WriteString("main", "DiagramNumber", "1");
+    IniFile(dir_.filePath("scalora.ini")).WriteString("main", "DBVn", "102");
+    DamageStorePage(file, LengthIndexPage);
+    const QByteArray before = FileBytes(file);
+    QByteArray whileUp;
+    RunAndSignal(SIGTERM, [&](qint64 pid) {
+        if (!WaitsWithFileOpen(pid, file))
+            return false;
+        whileUp = FileBytes(file);
+        return true;
+    });
+    EXPECT_TRUE(whileUp == before);
+    EXPECT_TRUE(FileBytes(file) == before);
+    EXPECT_EQ(QDir(dir_.filePath("Scalora data")).entryList(QDir::Files),
+              QStringList{"tables.sqlite"});
 }
 
 TEST_F(ScaloraRunTest, InterruptAlsoClosesCleanly)

@@ -1,4 +1,5 @@
 #include "damagedstore.h"
+#include "failingdisk.h"
 #include "platform/ini.h"
 #include "support/scriptedprompts.h"
 #include "tablestore/core.h"
@@ -101,6 +102,29 @@ TEST_F(StoreOpeningTest, UpgradedStoreWithoutIniFileStillOpens)
     ASSERT_NO_THROW(core.FormCreate());
     EXPECT_EQ(core.DBVersion, 102);
     EXPECT_TRUE(core.Table5.Active());
+}
+
+TEST_F(StoreOpeningTest, AStartAndAnEndWriteNothingIntoAStoreThatNeedsNothing)
+{
+    MakeStore(CurrentTableStoreVersion);
+    WriteIni("[main]\nDBVn=102\n");
+    // The first opening makes what an older store lacks; from then on the
+    // file is only read until something is stored.
+    {
+        TFcore core(Exe());
+        core.FormCreate();
+        core.CloseStore();
+    }
+    const QString file = DataFolder() + "tables.sqlite";
+    const QByteArray before = FileBytes(file);
+    {
+        TFcore core(Exe());
+        core.FormCreate();
+        core.RequireSoundStore();
+        core.CloseStore();
+    }
+    EXPECT_TRUE(FileBytes(file) == before);
+    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files), QStringList{"tables.sqlite"});
 }
 
 TEST_F(StoreOpeningTest, DataAlwaysLivesBesideTheProgram)
@@ -354,9 +378,11 @@ class DamagedStoreTest : public StoreOpeningTest
 
     QString File() const { return DataFolder() + "tables.sqlite"; }
 
-    // The start's fault, which must say the file is damaged and what to do.
+    // The start's fault, which must say the file is damaged and what to do;
+    // the file is left as it was, for whatever recovery is tried.
     void ExpectDamagedAtStart(TFcore& core) const
     {
+        const QByteArray before = FileBytes(File());
         try {
             core.FormCreate();
             ADD_FAILURE() << "started on a damaged store";
@@ -375,6 +401,8 @@ class DamagedStoreTest : public StoreOpeningTest
         EXPECT_FALSE(core.Database1.Connected());
         EXPECT_FALSE(core.Table1.Active());
         EXPECT_EQ(core.CurrentDiagram, 0);
+        EXPECT_TRUE(FileBytes(File()) == before);
+        EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files), QStringList{"tables.sqlite"});
     }
 };
 
@@ -401,6 +429,28 @@ TEST_F(DamagedStoreTest, APageOnlyTheSavedDiagramsReadMeets_StopsTheStartToo)
     // The saved diagram is kept for the start after the file is put back.
     core.CloseStore();
     EXPECT_EQ(Ini("DiagramNumber"), "1");
+}
+
+TEST_F(StoreOpeningTest, AFullDiskAtStartSaysToMakeRoom)
+{
+    MakeStore(CurrentTableStoreVersion);
+    const QString file = DataFolder() + "tables.sqlite";
+    // The index of the write-ahead log is the first thing the opening must
+    // write; a disk without room refuses it.
+    {
+        QFile index(file + "-shm");
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    }
+    FailingDisk disk(file + "-shm");
+    disk.Fail();
+    const QString fault = OpeningFault(Exe());
+    EXPECT_GT(disk.Refused(), 0);
+    EXPECT_TRUE(fault.startsWith(StartFault + " \"" + file +
+                                 "\": the disk that holds it is full. Make room on that disk, "
+                                 "then try again.\n"))
+        << fault.toStdString();
+    disk.Heal();
+    EXPECT_EQ(OpeningFault(Exe()), "opened");
 }
 
 TEST(TableFaults, AFullDiskSaysWhatToDoAndOtherFaultsKeepTheEnginesText)
