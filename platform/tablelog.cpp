@@ -184,7 +184,12 @@ QString SetAsideForeignLog(const QString& storeFile)
     if (QFileInfo(logFile).size() <= 0 || StoreInUseElsewhere(storeFile)) {
         return {};
     }
-    if (LogBelongsToFile(ReadLog(logFile), StoreFileMark(storeFile))) {
+    // SQLite deletes whatever log it finds beside an empty file, so a log
+    // with committed changes there (the file was emptied or replaced while
+    // the program was closed) is kept aside like one of another file.
+    const LogContents log = ReadLog(logFile);
+    const bool emptyFile = QFileInfo(storeFile).size() == 0;
+    if (emptyFile ? !log.Committed : LogBelongsToFile(log, StoreFileMark(storeFile))) {
         return {};
     }
     const QString aside = MoveLogAside(logFile);

@@ -82,6 +82,13 @@ class TableLogTest : public ::testing::Test
             t->Commit();
     }
 
+    static QByteArray ReadAll(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
     static long long Number(Database& db, const char* sql)
     {
         tables::Statement st(db, sql);
@@ -289,6 +296,22 @@ TEST_F(TableLogTest, AnotherStoreCopiedOverAfterACrashOpensWhole)
     EXPECT_EQ(IntegrityOf(db), "ok");
     EXPECT_EQ(Number(db, "SELECT count(*) FROM point"), 12);
     EXPECT_EQ(SetAside().size(), 1);
+}
+
+TEST_F(TableLogTest, AStoreFileEmptiedAfterACrashKeepsTheLogAside)
+{
+    CrashWithChangesOnlyInTheLog();
+    const QByteArray log = ReadAll(Log());
+    QFile emptied(File());
+    ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    emptied.close();
+
+    // An empty file is no table store; the opening refuses it, and the log
+    // of the file that was there is not lost with it.
+    Database db;
+    EXPECT_THROW(Open(db), std::exception);
+    ASSERT_EQ(SetAside().size(), 1);
+    EXPECT_EQ(ReadAll(data_ + SetAside().front()), log);
 }
 
 TEST_F(TableLogTest, AStoreAnotherProgramHasOpenKeepsItsLog)
