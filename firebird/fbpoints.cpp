@@ -6,6 +6,10 @@
 #include "library/calendar.h"
 #include "library/messages.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace
 {
 
@@ -110,21 +114,27 @@ bool TFcoreFb::FindPointAtPixel(TPointRec& point, bool visibleOnly)
 
 bool TFcoreFb::FindPointNear(int32_t pxlx, int32_t pxly, TPointRec& found)
 {
-    const int32_t beyond = NearPointReach + 1;
+    // The square about X, cut at the ends of the pixels' range rather than
+    // wrapped round to the other side.
+    const int64_t beyond = NearPointReach + 1;
+    const auto clamped = [](int64_t pixel) {
+        return static_cast<int32_t>(std::clamp<int64_t>(pixel, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
+    };
     RunSQL(IBTable2, PointsNearPixelSQL,
            {{"dg", CurrentDiagram},
-            {"x1", pxlx - beyond},
-            {"x2", pxlx + beyond},
-            {"y1", pxly - beyond},
-            {"y2", pxly + beyond}});
+            {"x1", clamped(pxlx - beyond)},
+            {"x2", clamped(pxlx + beyond)},
+            {"y1", clamped(pxly - beyond)},
+            {"y2", clamped(pxly + beyond)}});
     // The nearest of the square's points, the lowest number among equally
     // near ones: never whichever row the engine happens to return first.
     int64_t best = -1;
     TPointRec point;
     for (IBTable2.First(); !IBTable2.Eof(); IBTable2.Next()) {
         ReadPointFields(IBTable2, point);
-        const int64_t dx = point.Pxlx - pxlx;
-        const int64_t dy = point.Pxly - pxly;
+        const int64_t dx = int64_t{point.Pxlx} - pxlx;
+        const int64_t dy = int64_t{point.Pxly} - pxly;
         const int64_t d = dx * dx + dy * dy;
         if (best < 0 || d < best || (d == best && point.Pointnum < found.Pointnum)) {
             best = d;

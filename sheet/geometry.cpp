@@ -68,8 +68,9 @@ void SheetGeometry::HalfWayBtnClick()
     CursorXHidden hidden(sheet);
     TPointRec& x = sheet.CursorX();
     const TPointRec& o = sheet.CursorO();
-    x.Pxlx = (x.Pxlx + o.Pxlx) / 2;
-    x.Pxly = (x.Pxly + o.Pxly) / 2;
+    // Halved as 64-bit sums, which cannot wrap round for far pixels.
+    x.Pxlx = static_cast<int32_t>((int64_t{x.Pxlx} + o.Pxlx) / 2);
+    x.Pxly = static_cast<int32_t>((int64_t{x.Pxly} + o.Pxly) / 2);
     x.Lenx = (x.Lenx + o.Lenx) / 2;
     x.Leny = (x.Leny + o.Leny) / 2;
     // A stored point there gives X its record; otherwise X is a new place

@@ -4,6 +4,8 @@
 
 #include "store/storefixture.h"
 
+#include <limits>
+
 namespace
 {
 
@@ -89,6 +91,19 @@ TEST_F(FirebirdPointSearch, NothingInTheSquareLeavesTheRecordAlone)
     EXPECT_FALSE(Core().FindPointNear(100, 200, found));
     EXPECT_EQ(found.Pointnum, 77);
     EXPECT_EQ(found.Lenx, 3);
+}
+
+TEST_F(FirebirdPointSearch, AtTheEndsOfThePixelsRangeTheSquareIsCutNotWrappedRound)
+{
+    const int32_t lowest = std::numeric_limits<int32_t>::min();
+    const int32_t highest = std::numeric_limits<int32_t>::max();
+    const int32_t farLeft = PointAtPixel(lowest + 3, 0);
+    const int32_t farRight = PointAtPixel(highest - 3, 0);
+    EXPECT_EQ(Found(lowest, 0), farLeft);
+    EXPECT_EQ(Found(highest, 0), farRight);
+    // Nothing from the other end of the range is near either end.
+    EXPECT_EQ(Found(lowest, 5), farLeft);
+    EXPECT_EQ(Found(0, 0), -1);
 }
 
 } // namespace
