@@ -178,9 +178,9 @@ class FbPixelRewrite
     }
 
     // The rows written, left in the transaction for the refresh's least to
-    // commit; rebuilt, the indexes are set inactive by a commit of their
-    // own first, and made again from the rows at that last commit, so that
-    // the refresh's stamp, too, writes none of them.
+    // commit. Rebuilt, the indexes on pixels are set inactive by a commit
+    // of their own first and made again from the rows when the refresh's
+    // least commits, so that its stamp writes none of them either.
     int64_t Run(const SheetScale& s, PixelIndexes indexes)
     {
         if (indexes == PixelIndexes::Rebuilt) {
