@@ -1,12 +1,13 @@
 // The export to Firebird of a generated site plan at 1k, 10k and 100k
-// segments (with its points, labels and layers, beside a small second
-// diagram), each time into a fresh database of the second program's
-// schema, beside its floor measured in the same run: the least that makes
-// the same database from the same table store. The floor reads every row
-// of the store by bare SQLite calls on the store's own connection and
-// writes it by the Firebird client's own calls (isc_*, nothing of the
-// project's layer between), through one prepared insert per table on a
-// connection of the same kind, into the tables without their lookup
+// segments, its rows in number order and shuffled against it (with its
+// points, labels and layers, beside a small second diagram), each time
+// into a fresh database of the second program's schema, beside its floor
+// measured in the same run: the least that makes the same database from
+// the same table store. The floor reads every row of the store by bare
+// SQLite calls on the store's own connection, each table in its own
+// order, and writes it by the Firebird client's own calls (isc_*, nothing
+// of the project's layer between), through one prepared insert per table
+// on a connection of the same kind, into the tables without their lookup
 // indexes; then it brings the statistics of the keys up to date and makes
 // the lookup indexes from the rows, all in one transaction.
 // Prints "<figure> <value> <unit>".
@@ -367,9 +368,10 @@ void CheckCopied(const QString& fdb, const std::vector<Rows>& all, const char* w
     }
 }
 
-void ExportAt(int segments, ScriptedPrompts& prompts, SizedFigures& figures)
+void ExportAt(int segments, benchsite::SiteOrder order, ScriptedPrompts& prompts,
+              SizedFigures& figures)
 {
-    BenchStore store(segments);
+    BenchStore store(segments, order);
     TFcore& core = *store.Core;
     FirebirdExport exporter(core);
     const QString exported = exporter.DatabaseFileName();
@@ -400,9 +402,9 @@ void ExportAt(int segments, ScriptedPrompts& prompts, SizedFigures& figures)
         BenchFail("the export and the floor end with different indexes: " +
                   IndexesOf(exported).join(',').toStdString() + " / " +
                   IndexesOf(floorFile).join(',').toStdString());
-    Figure("export-point-rows-" + SizeTag(segments), double(all[4].size()), "rows");
-    Figure("export-segment-rows-" + SizeTag(segments), double(all[5].size()), "rows");
-    figures.Report("export", segments, m);
+    Figure("export-point-rows-" + store.On.Tag(), double(all[4].size()), "rows");
+    Figure("export-segment-rows-" + store.On.Tag(), double(all[5].size()), "rows");
+    figures.Report("export", store.On, m);
 }
 
 } // namespace
@@ -418,8 +420,10 @@ int main(int argc, char** argv)
     ScriptedPrompts prompts;
     ScopedPromptSeam seam(prompts);
     SizedFigures figures;
-    for (const int segments : BenchSizes(argc, argv))
-        ExportAt(segments, prompts, figures);
+    for (const int segments : BenchSizes(argc, argv)) {
+        for (const benchsite::SiteOrder order : benchsite::SiteOrders)
+            ExportAt(segments, order, prompts, figures);
+    }
     figures.ReportGrowth();
     return 0;
 }

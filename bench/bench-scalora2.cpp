@@ -1,5 +1,8 @@
 // The second program on its Firebird database, holding the generated site
-// as the first program exported it, at 1k, 10k and 100k segments. Every
+// as the first program exported it, at 1k, 10k and 100k segments, on a
+// site whose rows lie in number order (as the export writes them) and on
+// one whose rows were written again shuffled against it, as in a database
+// that grew over years of edits (benchfirebird.h). Every
 // figure of the program is printed beside its lower bound: the same
 // storage work in bare Firebird calls (and bare QPainter drawing), measured
 // in the same run on a copy of the program's database made as its opening
@@ -16,9 +19,13 @@
 //   after Zoom x 2 and Zoom x 1, and after a profile switch, each beside the
 //   same least and over the plain Redraw;
 // - a zoom step (its refresh with it), beside the least of that work:
-//   every point's pixels and every segment's box written by two set-based
-//   statements, the refresh's least in the same transaction, and the read
-//   that clears what they left;
+//   the pixels of every point and every segment's box that the new scale
+//   changes, worked out from their lengths as the fit works them out and
+//   written by two set-based statements, then the refresh's least and the
+//   read that clears what they left; measured two ways, with the indexes
+//   on pixels kept up to date row by row (in the refresh's transaction)
+//   and with them set inactive before and made again after, each way's
+//   figure printed and the lesser taken for the bound;
 // - 20 consecutive Redraws, zooms and profile switches: each kind's slowest
 //   over its median;
 // - the first program's refresh of the same diagram, for comparison,
@@ -31,14 +38,15 @@
 //   it fits every cached pixel and box to its own scale), and a later start,
 //   each beside a fresh process that starts the toolkit, shows a window and
 //   does the start's storage work at least on a fresh connection: for the
-//   first start the pixels and boxes the program's fit changes, written by
-//   two set-based statements at the scale the program took, then the
-//   refresh's least.
+//   first start the pixels and boxes the program's fit changes, written as
+//   a zoom step's are at the scale the program took (both ways, the lesser
+//   taken), then the refresh's least.
 //
 // Prints "<figure> <value> <unit>".
 
 #include "benchbounds.h"
 #include "benchfigures.h"
+#include "benchfirebird.h"
 #include "benchstore.h"
 
 #include "dialogs/forms.h"
@@ -82,6 +90,9 @@ namespace
 constexpr int RefreshRuns = 9;
 // The paths through zooms and profile switches take several refreshes a run.
 constexpr int PathRuns = 5;
+// A zoom step on a small site takes a fraction of a second: more runs
+// steady its median.
+constexpr int SmallSiteZoomRuns = 11;
 constexpr int SeriesSteps = 20;
 constexpr int Inserts = 41;
 constexpr int StartRuns = 5;
@@ -160,171 +171,6 @@ class SheetOn
     Store& store_;
     Forms forms_;
     std::unique_ptr<TFSheet> sheet_;
-};
-
-// Runs of consecutive numbers as "first:last," texts, each within what the
-// program's stamp takes at once.
-std::vector<QString> RunTexts(const std::vector<int>& numbers)
-{
-    std::vector<QString> texts(1);
-    for (size_t i = 0; i < numbers.size();) {
-        size_t j = i;
-        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
-            ++j;
-        const QString run = QStringLiteral("%1:%2,").arg(numbers[i]).arg(numbers[j]);
-        if (texts.back().size() + run.size() > 8000)
-            texts.emplace_back();
-        texts.back() += run;
-        i = j + 1;
-    }
-    return texts;
-}
-
-// A database file attached through a connection of its own.
-struct Attached {
-    explicit Attached(const QString& file)
-        : Connection(
-              ibase::Connection::Attach(file, QStringLiteral("SYSDBA"), QStringLiteral("mavel39"))),
-          Transaction(Connection)
-    {
-    }
-
-    ibase::Connection Connection;
-    ibase::Transaction Transaction;
-};
-
-// The least of a refresh of the second program, through a connection's
-// transaction, drawing on an image of the sheet's size: what the
-// transaction holds already is committed with it.
-class FbRefreshBound
-{
-  public:
-    FbRefreshBound(ibase::Transaction& transaction, QSize sheet)
-        : transaction_(transaction), sheet_(sheet),
-          points_(transaction, QStringLiteral("select pointnum, pxlx, pxly from point "
-                                              "where dgnum = ?")),
-          segs_(transaction,
-                QStringLiteral("select s.frompt, s.topt from seg s join layer l on l.dgnum = "
-                               "s.dgnum and l.layernum = s.layernum where s.dgnum = ? and "
-                               "l.visib > 0")),
-          labels_(transaction,
-                  QStringLiteral("select t.pointnum from text t join layer l on l.dgnum = "
-                                 "t.dgnum and l.layernum = t.layernum where t.dgnum = ? and "
-                                 "l.visib > 0")),
-          stamp_(transaction, TFcoreFb::StampStatement()),
-          countPoints_(transaction, QStringLiteral("select count(*) from point where dgnum = ?")),
-          countSegs_(transaction, QStringLiteral("select count(*) from seg where dgnum = ?")),
-          flush_(transaction, QStringLiteral("update drawing set dgnum = dgnum where dgnum = ?"))
-    {
-    }
-
-    // written: rows the transaction holds written already.
-    void Run(long long second, int64_t written = 0)
-    {
-        std::vector<std::pair<int, int>> at;
-        points_.SetParam(0, benchsite::SiteDiagram);
-        points_.Execute();
-        while (points_.Fetch()) {
-            const size_t n = size_t(points_.ColumnInt(0));
-            if (n >= at.size())
-                at.resize(n + 1);
-            at[n] = {points_.ColumnInt(1), points_.ColumnInt(2)};
-        }
-        QImage image(sheet_, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setPen(QColor(0, 0, 128));
-        std::vector<int> drawn;
-        segs_.SetParam(0, benchsite::SiteDiagram);
-        segs_.Execute();
-        while (segs_.Fetch()) {
-            const int from = segs_.ColumnInt(0);
-            const int to = segs_.ColumnInt(1);
-            painter.drawLine(at[size_t(from)].first, at[size_t(from)].second, at[size_t(to)].first,
-                             at[size_t(to)].second);
-            drawn.push_back(from);
-            drawn.push_back(to);
-        }
-        painter.end();
-        labels_.SetParam(0, benchsite::SiteDiagram);
-        labels_.Execute();
-        while (labels_.Fetch())
-            drawn.push_back(labels_.ColumnInt(0));
-        std::sort(drawn.begin(), drawn.end());
-        drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
-        for (const QString& runs : RunTexts(drawn)) {
-            stamp_.SetParam(0, TimestampParam(DateTimeOfSeconds(second)));
-            stamp_.SetParam(1, benchsite::SiteDiagram);
-            stamp_.SetParam(2, runs);
-            stamp_.Execute();
-        }
-        transaction_.Commit();
-        if (written + int64_t(drawn.size()) >= TFcoreFb::ManyRowsWritten)
-            ClearOldVersions();
-    }
-
-  private:
-    // The rows read again in a transaction of their own, which clears the
-    // old versions the writes left; one row written, so that the commit
-    // puts the cleared pages on the disk.
-    void ClearOldVersions()
-    {
-        for (ibase::Statement* count : {&countPoints_, &countSegs_}) {
-            count->SetParam(0, benchsite::SiteDiagram);
-            count->Execute();
-            count->Fetch();
-            count->Close();
-        }
-        flush_.SetParam(0, benchsite::SiteDiagram);
-        flush_.Execute();
-        transaction_.Commit();
-    }
-
-    ibase::Transaction& transaction_;
-    QSize sheet_;
-    ibase::Statement points_;
-    ibase::Statement segs_;
-    ibase::Statement labels_;
-    ibase::Statement stamp_;
-    ibase::Statement countPoints_;
-    ibase::Statement countSegs_;
-    ibase::Statement flush_;
-};
-
-// The least of a zoom step: every point's pixels and every segment's box
-// written by two set-based statements (a pixel further, or back), then the
-// refresh's least in the same transaction.
-class FbZoomBound
-{
-  public:
-    FbZoomBound(ibase::Transaction& transaction, QSize sheet)
-        : refresh_(transaction, sheet),
-          points_(transaction, QStringLiteral("update point set pxlx = pxlx + :d, pxly = pxly + "
-                                              ":d where dgnum = :dg")),
-          segs_(transaction, QStringLiteral("update seg set pxlx1 = pxlx1 + :d, pxly1 = pxly1 + "
-                                            ":d, pxlx2 = pxlx2 + :d, pxly2 = pxly2 + :d where "
-                                            "dgnum = :dg"))
-    {
-    }
-
-    void Run(long long second)
-    {
-        step_ = -step_;
-        int64_t written = 0;
-        for (ibase::Statement* st : {&points_, &segs_}) {
-            st->SetParam(QStringLiteral("d"), step_);
-            st->SetParam(QStringLiteral("dg"), benchsite::SiteDiagram);
-            st->Execute();
-            written += st->RowsAffected();
-        }
-        refresh_.Run(second, written);
-    }
-
-  private:
-    FbRefreshBound refresh_;
-    ibase::Statement points_;
-    ibase::Statement segs_;
-    int step_ = -1;
 };
 
 // A measured segment from a stored point of the site to a new point, as
@@ -488,35 +334,13 @@ int StartProgram(int argc, char** argv, const QString& folder)
     return 0;
 }
 
-// Each pixel column from its length column at the fit's scale (the
-// engine's rounding), in the site's rows where any of them differs.
-QString RewriteAtFitSQL(const QString& table, const std::vector<std::pair<QString, QString>>& xs,
-                        const std::vector<std::pair<QString, QString>>& ys)
-{
-    QStringList sets;
-    QStringList differs;
-    const auto add = [&](const std::pair<QString, QString>& column, const char* min,
-                         const char* margin) {
-        const QString value = QStringLiteral("cast(round((coalesce(%1, 0e0) - cast(:%2 as double "
-                                             "precision)) * cast(:sc as double precision)) as "
-                                             "integer) + cast(:%3 as integer)")
-                                  .arg(column.second, QLatin1String(min), QLatin1String(margin));
-        sets << column.first + QStringLiteral(" = ") + value;
-        differs << QStringLiteral("%1 is distinct from %2").arg(column.first, value);
-    };
-    for (const auto& x : xs)
-        add(x, "mnx", "ml");
-    for (const auto& y : ys)
-        add(y, "mny", "mt");
-    return QStringLiteral("update %1 set %2 where dgnum = :dg and (%3)")
-        .arg(table, sets.join(QStringLiteral(", ")), differs.join(QStringLiteral(" or ")));
-}
-
 // The least of a start: the toolkit, a window, a refresh's least on a fresh
 // connection. The first start after an export also writes the pixels and
 // boxes its fit changes (fit given): its least writes them by two
-// set-based statements in the refresh's transaction.
-int StartBound(int argc, char** argv, const QString& folder, const std::optional<SheetScale>& fit)
+// set-based statements before the refresh's least, with the indexes on
+// pixels kept or rebuilt.
+int StartBound(int argc, char** argv, const QString& folder, const std::optional<SheetScale>& fit,
+               PixelIndexes indexes = PixelIndexes::Kept)
 {
     QApplication app(argc, argv);
     QWidget window;
@@ -526,23 +350,8 @@ int StartBound(int argc, char** argv, const QString& folder, const std::optional
     {
         Attached db(folder + QStringLiteral("/Scalora2 data/scalora2data.fdb"));
         int64_t written = 0;
-        if (fit) {
-            const QString sqls[] = {
-                RewriteAtFitSQL(QStringLiteral("point"), {{"pxlx", "lenx"}}, {{"pxly", "leny"}}),
-                RewriteAtFitSQL(QStringLiteral("seg"), {{"pxlx1", "lenx1"}, {"pxlx2", "lenx2"}},
-                                {{"pxly1", "leny1"}, {"pxly2", "leny2"}})};
-            for (const QString& sql : sqls) {
-                ibase::Statement st(db.Transaction, sql);
-                st.SetParam(QStringLiteral("sc"), fit->Scale);
-                st.SetParam(QStringLiteral("mnx"), fit->MinX);
-                st.SetParam(QStringLiteral("mny"), fit->MinY);
-                st.SetParam(QStringLiteral("ml"), fit->MarginLeft);
-                st.SetParam(QStringLiteral("mt"), fit->MarginTop);
-                st.SetParam(QStringLiteral("dg"), benchsite::SiteDiagram);
-                st.Execute();
-                written += st.RowsAffected();
-            }
-        }
+        if (fit)
+            written = FbPixelRewrite(db.Transaction).Run(*fit, indexes);
         {
             FbRefreshBound bound(db.Transaction, QSize(1000, 800));
             bound.Run(SecondsOfDateTime(47000.5), written);
@@ -614,7 +423,8 @@ double SlowestOverMedian(const std::vector<double>& times)
 class Scalora2Bench
 {
   public:
-    Scalora2Bench(int segments, ScriptedPrompts& prompts) : segments_(segments), site_(segments)
+    Scalora2Bench(int segments, benchsite::SiteOrder order, ScriptedPrompts& prompts)
+        : site_(segments, order)
     {
         CreateFirebirdStore(site_.Folder() + FdbName);
         AddProfiles(site_.Handle());
@@ -639,7 +449,12 @@ class Scalora2Bench
             if (!ExportWholeStore(*site_.Core))
                 BenchFail("the export did not run");
         });
-        Figure("export-" + SizeTag(segments_), exported, "ms");
+        // One export, timed once: named apart from bench-export's figure.
+        Figure(Sized("scalora2-site-export"), exported, "ms");
+        // The export writes each table in the order of its numbers; a
+        // database that grew over years of edits holds them shuffled.
+        if (order == benchsite::SiteOrder::Shuffled)
+            ShuffleStoredRows(site_.Folder() + FdbName, unsigned(segments));
         // The folder as the export left it, for the second program's starts.
         QDir().mkpath(started_.path() + QStringLiteral("/Scalora2 data"));
         CopyFile(site_.Folder() + FdbName, exported_.path() + QStringLiteral("/fdb"));
@@ -678,10 +493,10 @@ class Scalora2Bench
 
         const SideBySide plain = MeasureSideBySide(
             RefreshRuns, [&](int) { sheet.Redraw(); }, runBound);
-        figures.Report("scalora2-refresh", segments_, plain);
-        figures.Report("scalora-refresh", segments_, tableRefresh_);
-        Figure("scalora2-refresh-over-scalora-refresh-" + SizeTag(segments_),
-               plain.Value / tableRefresh_.Value, "ratio");
+        figures.Report("scalora2-refresh", site_.On, plain);
+        figures.Report("scalora-refresh", site_.On, tableRefresh_);
+        Figure(Sized("scalora2-refresh-over-scalora-refresh"), plain.Value / tableRefresh_.Value,
+               "ratio");
 
         // The Redraw after Zoom x 2 and Zoom x 1, and after a profile switch.
         const auto afterPath = [&](const char* name, const std::function<void()>& path) {
@@ -691,9 +506,9 @@ class Scalora2Bench
                     if (work)
                         path();
                 });
-            figures.Report(name, segments_, m);
-            Figure(std::string(name) + "-over-plain-refresh-" + SizeTag(segments_),
-                   m.Value / plain.Value, "ratio");
+            figures.Report(name, site_.On, m);
+            Figure(Sized(std::string(name) + "-over-plain-refresh"), m.Value / plain.Value,
+                   "ratio");
         };
         afterPath("scalora2-refresh-after-zoom", [&] {
             sheet.Zoom(ZoomCommand::Times2);
@@ -705,20 +520,10 @@ class Scalora2Bench
             sheet.SwitchProfile(profile);
         };
         afterPath("scalora2-refresh-after-profile-switch", switchProfile);
+        if (profile != ProfileAsIs)
+            switchProfile();
 
-        // A zoom step with its refresh, beside the least of that work.
-        FbZoomBound zoomBound(boundDb.Transaction, size);
-        int zoom = 1;
-        const SideBySide z = MeasureSideBySide(
-            PathRuns,
-            [&](int) {
-                zoom = zoom == 1 ? 2 : 1;
-                sheet.Zoom(zoom == 2 ? ZoomCommand::Times2 : ZoomCommand::Times1);
-            },
-            [&](int) { zoomBound.Run(++second); });
-        figures.Report("scalora2-zoom-step", segments_, z);
-        if (zoom != 1)
-            sheet.Zoom(ZoomCommand::Times1);
+        ZoomStep(figures, sheet, boundDb.Transaction, second);
 
         // Consecutive Redraws, zooms and profile switches.
         std::map<std::string, std::vector<double>> series;
@@ -732,9 +537,9 @@ class Scalora2Bench
                 series["profile-switch"].push_back(Ms(switchProfile));
         }
         for (const auto& [kind, times] : series) {
-            const std::string tag = kind + "-" + SizeTag(segments_);
-            Figure("scalora2-series-" + tag, Median(times), "ms");
-            Figure("scalora2-series-slowest-over-median-" + tag, SlowestOverMedian(times), "ratio");
+            Figure(Sized("scalora2-series-" + kind), Median(times), "ms");
+            Figure(Sized("scalora2-series-slowest-over-median-" + kind), SlowestOverMedian(times),
+                   "ratio");
         }
         if (profile != ProfileAsIs)
             switchProfile();
@@ -748,7 +553,7 @@ class Scalora2Bench
         const SideBySide m = MeasureSideBySide(
             Inserts, [&](int i) { StoreMeasured(*core_, from, i); },
             [&](int i) { insertBound.Run(MeasuredSegment(from, i), from, *core_); });
-        figures.Report("scalora2-store-measured-segment", segments_, m);
+        figures.Report("scalora2-store-measured-segment", site_.On, m);
     }
 
     void Starts(SizedFigures& figures)
@@ -768,16 +573,19 @@ class Scalora2Bench
         for (qsizetype i = 1; i < drawn.size(); ++i)
             fit << QString::fromLatin1(drawn[i]);
 
-        const SideBySide first = MeasureSideBySide(
+        const std::vector<double> first = MeasureInTurns(
             StartRuns,
-            [&](int) {
-                RunChild({QStringLiteral("--start2"), folder});
-            },
-            [&](int) {
-                RunChild(QStringList{QStringLiteral("--bound2-rewrite"), folder} + fit);
-            },
-            [&](bool) { asExported(); });
-        figures.Report("scalora2-first-start-after-export", segments_, first);
+            {[&](int) {
+                 RunChild({QStringLiteral("--start2"), folder});
+             },
+             [&](int) {
+                 RunChild(QStringList{QStringLiteral("--bound2-rewrite"), folder} + fit);
+             },
+             [&](int) {
+                 RunChild(QStringList{QStringLiteral("--bound2-rebuild"), folder} + fit);
+             }},
+            [&](size_t) { asExported(); });
+        ReportLesserWay(figures, "scalora2-first-start-after-export", first);
         const SideBySide later = MeasureSideBySide(
             StartRuns,
             [&](int) {
@@ -786,17 +594,69 @@ class Scalora2Bench
             [&](int) {
                 RunChild({QStringLiteral("--bound2"), folder});
             });
-        figures.Report("scalora2-later-start", segments_, later);
+        figures.Report("scalora2-later-start", site_.On, later);
     }
 
   private:
+    // "<figure>-<size><site>"
+    std::string Sized(const std::string& figure) const { return figure + "-" + site_.On.Tag(); }
+
+    // A figure whose bound was measured two ways, the pixels rewritten with
+    // the indexes on pixels kept up to date and with them rebuilt (medians
+    // of the work and of each way): beside the lesser, and each way's own.
+    void ReportLesserWay(SizedFigures& figures, const std::string& name,
+                         const std::vector<double>& m)
+    {
+        figures.Report(name, site_.On, {m[0], std::min(m[1], m[2])});
+        Figure(Sized(name + "-bound-indexes-kept"), m[1], "ms");
+        Figure(Sized(name + "-bound-indexes-rebuilt"), m[2], "ms");
+    }
+
+    SheetScale CurrentScale() const
+    {
+        return {core_->MinLenX, core_->MinLenY, core_->Scale, core_->MarginLeft, core_->MarginTop};
+    }
+
+    // A zoom step with its refresh, beside the least of that work: the
+    // pixels that Zoom x 2 and Zoom x 1 change, written in turns at the
+    // program's own two scales, with the indexes on pixels kept and with
+    // them rebuilt.
+    void ZoomStep(SizedFigures& figures, SheetOn& sheet, ibase::Transaction& boundDb,
+                  long long& second)
+    {
+        const SheetScale atOne = CurrentScale();
+        sheet.Zoom(ZoomCommand::Times2);
+        const SheetScale atTwo = CurrentScale();
+        sheet.Zoom(ZoomCommand::Times1);
+        FbZoomBound bound(boundDb, QSize(core_->SheetWidth, core_->SheetHeight), atTwo, atOne);
+        int zoom = 1;
+        const std::vector<double> m =
+            MeasureInTurns(site_.On.Segments <= 10000 ? SmallSiteZoomRuns : PathRuns,
+                           {[&](int) {
+                                zoom = zoom == 1 ? 2 : 1;
+                                sheet.Zoom(zoom == 2 ? ZoomCommand::Times2 : ZoomCommand::Times1);
+                            },
+                            [&](int) { bound.Run(++second, PixelIndexes::Kept); },
+                            [&](int) { bound.Run(++second, PixelIndexes::Rebuilt); }});
+        ReportLesserWay(figures, "scalora2-zoom-step", m);
+        if (zoom != 1)
+            sheet.Zoom(ZoomCommand::Times1);
+        // At the same scale, the bound's rewrite has left every pixel as
+        // the program's has: it did the same work.
+        if (bound.AtFirstScale())
+            bound.Run(++second, PixelIndexes::Kept);
+        Attached program(site_.Folder() + FdbName);
+        if (CachedPixels(program.Transaction) != CachedPixels(boundDb))
+            BenchFail("the zoom's bound wrote other pixels than the program");
+        program.Connection.Detach();
+    }
+
     static inline const QString FdbName = QStringLiteral("/Scalora2 data/scalora2data.fdb");
     static inline const QString IniName = QStringLiteral("/scalora.ini");
     const Edition second_ = FirebirdEdition();
     QTemporaryDir exported_;
     QTemporaryDir started_;
     QTemporaryDir bounds_;
-    int segments_;
     BenchStore site_;
     std::unique_ptr<TFcoreFb> core_;
     SideBySide tableRefresh_;
@@ -813,6 +673,9 @@ int main(int argc, char** argv)
         return StartBound(argc, argv, QString::fromLocal8Bit(argv[2]), std::nullopt);
     if (argc == 8 && std::strcmp(argv[1], "--bound2-rewrite") == 0)
         return StartBound(argc, argv, QString::fromLocal8Bit(argv[2]), FitOfArguments(argv + 3));
+    if (argc == 8 && std::strcmp(argv[1], "--bound2-rebuild") == 0)
+        return StartBound(argc, argv, QString::fromLocal8Bit(argv[2]), FitOfArguments(argv + 3),
+                          PixelIndexes::Rebuilt);
     QTemporaryDir lock;
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         qputenv("FIREBIRD_LOCK", QFile::encodeName(lock.path()));
@@ -821,10 +684,12 @@ int main(int argc, char** argv)
     ScopedPromptSeam seam(prompts);
     SizedFigures figures;
     for (const int segments : BenchSizes(argc, argv)) {
-        Scalora2Bench bench(segments, prompts);
-        bench.Run(figures);
-        if (qEnvironmentVariableIsEmpty("SCALORA_BENCH_NO_STARTS"))
-            bench.Starts(figures);
+        for (const benchsite::SiteOrder order : benchsite::SiteOrders) {
+            Scalora2Bench bench(segments, order, prompts);
+            bench.Run(figures);
+            if (qEnvironmentVariableIsEmpty("SCALORA_BENCH_NO_STARTS"))
+                bench.Starts(figures);
+        }
     }
     figures.ReportGrowth();
     return 0;

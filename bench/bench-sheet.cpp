@@ -1,4 +1,5 @@
-// The sheet on a generated site plan at 1k, 10k, 100k and 1M segments: the
+// The sheet on a generated site plan at 1k, 10k, 100k and 1M segments, its
+// rows in number order and shuffled against it (benchsite.h): the
 // Redraw command from the window's action up to the sheet painted, the
 // "OK" of a measured segment up to the repainted sheet (inside the plan,
 // and widening it so that the scale changes), and the steps through
@@ -84,8 +85,8 @@ class StepBound
 class SheetBench
 {
   public:
-    SheetBench(int segments, ScriptedPrompts& prompts)
-        : segments_(segments), store_(segments), prompts_(prompts)
+    SheetBench(int segments, benchsite::SiteOrder order, ScriptedPrompts& prompts)
+        : segments_(segments), store_(segments, order), prompts_(prompts)
     {
         forms_.Fcore = store_.Core.get();
         sheet_ = std::make_unique<TFSheet>(forms_);
@@ -140,7 +141,7 @@ class SheetBench
             });
         }
         QFile::remove(store_.Folder() + QStringLiteral("/unfitted-copy.sqlite"));
-        figures.Report("first-refresh", segments_, m);
+        figures.Report("first-refresh", store_.On, m);
     }
 
     void CheckDrawn()
@@ -167,23 +168,25 @@ class SheetBench
         if (bound.Stamped() != int(Core().VisiblePoints.RecordCount()))
             BenchFail("the refresh's bound stamped " + std::to_string(bound.Stamped()) +
                       " points, the refresh " + std::to_string(Core().VisiblePoints.RecordCount()));
-        figures.Report("refresh", segments_, m);
+        figures.Report("refresh", store_.On, m);
         RefreshStamp(figures, bound);
     }
 
     // The refresh's write by itself: every drawn point given the next
-    // stamp, committed, beside the bound's stamp of the same points.
+    // stamp, committed, beside the bound's stamp of the same points, by a
+    // pass over the whole table and by one along the key, the lesser taken.
     void RefreshStamp(SizedFigures& figures, RefreshBound& bound)
     {
-        const SideBySide m = MeasureSideBySide(
-            RefreshRuns,
-            [&](int) {
-                Core().RedrawStamp = Core().NextRedrawStamp();
-                Core().WriteGroup([&] { Core().StampVisiblePoints(); });
-            },
-            [&](int) { bound.Stamp(); });
+        const std::vector<double> m = MeasureInTurns(
+            RefreshRuns, {[&](int) {
+                              Core().RedrawStamp = Core().NextRedrawStamp();
+                              Core().WriteGroup([&] { Core().StampVisiblePoints(); });
+                          },
+                          [&](int) { bound.Stamp(); }, [&](int) { bound.Stamp(true); }});
         sheet_->Redraw.RefreshSheet();
-        figures.Report("refresh-stamp-and-commit", segments_, m);
+        figures.Report("refresh-stamp-and-commit", store_.On, {m[0], std::min(m[1], m[2])});
+        Figure("refresh-stamp-and-commit-bound-whole-table-" + store_.On.Tag(), m[1], "ms");
+        Figure("refresh-stamp-and-commit-bound-along-key-" + store_.On.Tag(), m[2], "ms");
     }
 
     // The copy of the store the bounds write on, made once the first
@@ -271,7 +274,7 @@ class SheetBench
             [](bool) { HideFlash(); });
         prompts_.Clear();
         sheet_->Sheet.HideCursors();
-        figures.Report("ok-click-to-redrawn", segments_, m);
+        figures.Report("ok-click-to-redrawn", store_.On, m);
     }
 
     // The same from the point furthest right, 1.5 across: each new point
@@ -306,7 +309,7 @@ class SheetBench
             });
         prompts_.Clear();
         sheet_->Sheet.HideCursors();
-        figures.Report("ok-click-widening-to-redrawn", segments_, m);
+        figures.Report("ok-click-widening-to-redrawn", store_.On, m);
     }
 
     SheetScale CurrentScale()
@@ -350,7 +353,7 @@ class SheetBench
             [&](int) { bound.Run(s.CursorO().Pointnum, s.CursorX().Pointnum); });
         prompts_.Clear();
         s.HideCursors();
-        figures.Report(name, segments_, m);
+        figures.Report(name, store_.On, m);
     }
 
     void Stepping(SizedFigures& figures)
@@ -391,8 +394,10 @@ int main(int argc, char** argv)
     ScopedPromptSeam seam(prompts);
     SizedFigures figures;
     for (const int segments : BenchSizesToMillion(argc, argv)) {
-        SheetBench bench(segments, prompts);
-        bench.Run(figures);
+        for (const benchsite::SiteOrder order : benchsite::SiteOrders) {
+            SheetBench bench(segments, order, prompts);
+            bench.Run(figures);
+        }
     }
     figures.ReportGrowth();
     return 0;

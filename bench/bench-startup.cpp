@@ -1,5 +1,6 @@
 // The start of scalora on a store whose open diagram is a generated site
-// plan of 1k, 10k, 100k and 1M segments, up to the diagram drawn, and the
+// plan of 1k, 10k, 100k and 1M segments, its rows in number order and
+// shuffled against it (benchsite.h), up to the diagram drawn, and the
 // process's peak memory by then, beside its lower bound measured in the
 // same run: a process that starts the toolkit, makes the program's windows
 // and shows its main window, and does a refresh's least on a connection
@@ -141,9 +142,9 @@ long EmptyProgramPeakKiB(const QString& folder)
     return long(Median(peaks));
 }
 
-void StartAt(int segments, SizedFigures& figures)
+void StartAt(int segments, benchsite::SiteOrder order, SizedFigures& figures)
 {
-    BenchStore store(segments);
+    BenchStore store(segments, order);
     const QString folder = store.Folder();
     store.Core.reset(); // the program opens the store itself
     const long emptyPeak = EmptyProgramPeakKiB(folder);
@@ -154,15 +155,14 @@ void StartAt(int segments, SizedFigures& figures)
     const SideBySide m = MeasureSideBySide(
         Runs, [&](int) { peaks.push_back(RunChild("--start", folder).PeakKiB); },
         [&](int) { RunChild("--bound", folder); });
-    figures.Report("start-up-drawn", segments, m);
+    figures.Report("start-up-drawn", store.On, m);
     long peak = 0;
     for (const long p : peaks)
         peak = std::max(peak, p);
-    Figure("start-up-peak-memory-" + SizeTag(segments), double(peak) / 1024.0, "MiB");
-    Figure("start-up-peak-memory-empty-program-" + SizeTag(segments), double(emptyPeak) / 1024.0,
-           "MiB");
-    Figure("start-up-peak-memory-per-segment-" + SizeTag(segments),
-           double(peak - emptyPeak) / segments, "KiB");
+    const std::string at = "-" + store.On.Tag();
+    Figure("start-up-peak-memory" + at, double(peak) / 1024.0, "MiB");
+    Figure("start-up-peak-memory-empty-program" + at, double(emptyPeak) / 1024.0, "MiB");
+    Figure("start-up-peak-memory-per-segment" + at, double(peak - emptyPeak) / segments, "KiB");
 }
 
 } // namespace
@@ -178,8 +178,10 @@ int main(int argc, char** argv)
     ScriptedPrompts prompts;
     ScopedPromptSeam seam(prompts);
     SizedFigures figures;
-    for (const int segments : BenchSizesToMillion(argc, argv))
-        StartAt(segments, figures);
+    for (const int segments : BenchSizesToMillion(argc, argv)) {
+        for (const benchsite::SiteOrder order : benchsite::SiteOrders)
+            StartAt(segments, order, figures);
+    }
     figures.ReportGrowth();
     return 0;
 }

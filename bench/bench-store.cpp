@@ -1,4 +1,5 @@
-// The table store on a generated site plan at 1k, 10k, 100k and 1M segments:
+// The table store on a generated site plan at 1k, 10k, 100k and 1M segments,
+// its rows in number order and shuffled against it (benchsite.h):
 // storing one measured segment and the fold of its commit into the store
 // file, the scale fit at an unchanged scale, and
 // each lookup a click, a key or a step makes, every figure beside its lower
@@ -11,7 +12,8 @@
 // committed and folded into the store file; a fold is the
 // checkpoint call itself; the fit is at least the read of what it
 // compares (the points' lengths and pixels, the segments' ends and boxes,
-// the layers); a lookup is at least its one probe of the index it needs.
+// the layers), each table passed once in its own order; a lookup is at
+// least its one probe of the index it needs.
 // Prints "<figure> <value> <unit>".
 
 #include "benchbounds.h"
@@ -33,15 +35,16 @@ constexpr int FitRuns = 11;
 constexpr int Lookups = 401;
 
 // What the fit reads: every point's lengths and pixels, every segment's
-// ends and box with its layer.
+// ends and box with its layer. The site's diagram fills nearly all of its
+// tables, so they are passed in their own order, the small diagram's rows
+// skipped: a walk of the key would look up each row by its place.
 class FitBound
 {
   public:
     explicit FitBound(sqlite3* db)
-        : points_(db, "SELECT pointnum, lenx, leny, pxlx, pxly FROM point WHERE dgnum = ?1 "
-                      "ORDER BY pointnum"),
+        : points_(db, "SELECT pointnum, lenx, leny, pxlx, pxly FROM point WHERE +dgnum = ?1"),
           segs_(db, "SELECT segnum, frompt, topt, layernum, lenx1, leny1, lenx2, leny2, pxlx1, "
-                    "pxly1, pxlx2, pxly2 FROM seg WHERE dgnum = ?1 ORDER BY segnum"),
+                    "pxly1, pxlx2, pxly2 FROM seg WHERE +dgnum = ?1"),
           layers_(db, "SELECT layernum, visib FROM layer WHERE dgnum = ?1")
     {
     }
@@ -68,8 +71,8 @@ class FitBound
 class StoreBench
 {
   public:
-    StoreBench(int segments, ScriptedPrompts& prompts)
-        : segments_(segments), store_(segments), prompts_(prompts)
+    StoreBench(int segments, benchsite::SiteOrder order, ScriptedPrompts& prompts)
+        : store_(segments, order), prompts_(prompts)
     {
         Core().SheetWidth = 1000;
         Core().SheetHeight = 800;
@@ -128,8 +131,8 @@ class StoreBench
                 written += sqlite3_total_changes(store_.Handle()) - before;
             },
             [&](int) { bound.Run(); });
-        figures.Report("fit-unchanged-scale", segments_, m);
-        Figure("fit-unchanged-scale-rows-written-" + SizeTag(segments_), written, "rows");
+        figures.Report("fit-unchanged-scale", store_.On, m);
+        Figure("fit-unchanged-scale-rows-written-" + store_.On.Tag(), written, "rows");
     }
 
     // From a drawn point, 0.437 across and 0.291 down: a new point inside the
@@ -163,7 +166,7 @@ class StoreBench
             [](bool) { HideFlash(); });
         HideFlash();
         prompts_.Clear();
-        figures.Report("insert-measured-segment", segments_, m);
+        figures.Report("insert-measured-segment", store_.On, m);
     }
 
     // What a commit's fold into the store file costs, part of every
@@ -190,7 +193,7 @@ class StoreBench
                     const TPointRec from = RandomVisiblePoint();
                     commit.Run(++n, from, NewPointBeside(from));
                 });
-            figures.Report("fold-measured-segment", segments_, m);
+            figures.Report("fold-measured-segment", store_.On, m);
         }
         sqlite3_close_v2(other);
     }
@@ -210,7 +213,7 @@ class StoreBench
                 raw.Run();
             });
         prompts_.Clear();
-        figures.Report(name, segments_, m, "ms");
+        figures.Report(name, store_.On, m);
     }
 
     // What a move of X from one pixel before the point does.
@@ -276,7 +279,6 @@ class StoreBench
             });
     }
 
-    int segments_;
     BenchStore store_;
     ScriptedPrompts& prompts_;
     std::mt19937 rng_{9};
@@ -292,8 +294,10 @@ int main(int argc, char** argv)
     ScopedPromptSeam seam(prompts);
     SizedFigures figures;
     for (const int segments : BenchSizesToMillion(argc, argv)) {
-        StoreBench bench(segments, prompts);
-        bench.Run(figures);
+        for (const benchsite::SiteOrder order : benchsite::SiteOrders) {
+            StoreBench bench(segments, order, prompts);
+            bench.Run(figures);
+        }
     }
     figures.ReportGrowth();
     return 0;

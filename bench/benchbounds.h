@@ -47,9 +47,11 @@ class RefreshBound
           layers_(db, "SELECT layernum, visib FROM layer WHERE dgnum = ?1"),
           segs_(db, "SELECT frompt, topt, layernum, segtype, mlenx, dotted, xorflag, faint "
                     "FROM seg WHERE +dgnum = ?1"),
-          labels_(db, "SELECT pointnum, layernum, text FROM text WHERE dgnum = ?1"),
+          labels_(db, "SELECT pointnum, layernum, text FROM text WHERE +dgnum = ?1"),
           stamp_(RegisterDrawn(db, &drawn_),
-                 "UPDATE point SET rprts = ?1 WHERE +dgnum = ?2 AND bound_drawn(pointnum)")
+                 "UPDATE point SET rprts = ?1 WHERE +dgnum = ?2 AND bound_drawn(pointnum)"),
+          stampAlongKey_(db,
+                         "UPDATE point SET rprts = ?1 WHERE dgnum = ?2 AND bound_drawn(pointnum)")
     {
     }
     ~RefreshBound() { RegisterDrawn(db_, nullptr); }
@@ -62,11 +64,17 @@ class RefreshBound
         Stamp();
     }
 
-    // The points read last given the next stamp, committed.
-    void Stamp()
+    // The points read last given the next stamp, committed. The pass over
+    // the table in its own order costs least where the diagram fills most
+    // of it; alongKey, the pass along the key over the diagram's rows
+    // alone, where it is one among larger ones.
+    void Stamp(bool alongKey = false)
     {
         RawExec(db_, "BEGIN");
-        stamp_.Real(1, nextStamp_++).Int(2, benchsite::SiteDiagram).Run();
+        (alongKey ? stampAlongKey_ : stamp_)
+            .Real(1, nextStamp_++)
+            .Int(2, benchsite::SiteDiagram)
+            .Run();
         stamped_ = sqlite3_changes(db_);
         RawExec(db_, "COMMIT");
     }
@@ -179,6 +187,7 @@ class RefreshBound
     RawStatement labels_;
     std::vector<uint8_t> drawn_;
     RawStatement stamp_;
+    RawStatement stampAlongKey_;
     std::vector<QPoint> at_;
     std::vector<bool> shown_;
     std::vector<QPointF> lengths_;

@@ -3,7 +3,8 @@
 // one line "<figure-name> <value> <unit>". A figure measured at several
 // sizes is printed at each with its lower bound (what the storage has to do
 // at least for it, measured in the same run) and the ratio of the two, and
-// then with its growth from 10k to 100k segments (and to 1M).
+// then with its growth from 10k to 100k segments (and to 1M), on each site
+// apart.
 
 #include <QString>
 #include <QtGlobal>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline double Ms(const std::function<void()>& work)
@@ -47,32 +49,37 @@ struct SideBySide {
     double Bound = 0;
 };
 
+// The same for several pieces of work, each run once a round, the round
+// starting one piece further each time: the median of each. prepare, when
+// given, runs untimed before each, told its place in works.
+inline std::vector<double> MeasureInTurns(int runs,
+                                          const std::vector<std::function<void(int)>>& works,
+                                          const std::function<void(size_t which)>& prepare = {})
+{
+    std::vector<std::vector<double>> times(works.size());
+    for (int i = 0; i < runs; ++i) {
+        for (size_t k = 0; k < works.size(); ++k) {
+            const size_t which = (size_t(i) + 1 + k) % works.size();
+            if (prepare)
+                prepare(which);
+            times[which].push_back(Ms([&] { works[which](i); }));
+        }
+    }
+    std::vector<double> medians;
+    for (const std::vector<double>& t : times)
+        medians.push_back(Median(t));
+    return medians;
+}
+
 inline SideBySide MeasureSideBySide(int runs, const std::function<void(int)>& work,
                                     const std::function<void(int)>& bound,
                                     const std::function<void(bool work)>& prepare = {})
 {
-    std::vector<double> w;
-    std::vector<double> b;
-    for (int i = 0; i < runs; ++i) {
-        const auto runWork = [&] {
-            if (prepare)
-                prepare(true);
-            w.push_back(Ms([&] { work(i); }));
-        };
-        const auto runBound = [&] {
-            if (prepare)
-                prepare(false);
-            b.push_back(Ms([&] { bound(i); }));
-        };
-        if (i % 2) {
-            runWork();
-            runBound();
-        } else {
-            runBound();
-            runWork();
-        }
-    }
-    return {Median(w), Median(b)};
+    const std::vector<double> m = MeasureInTurns(runs, {work, bound}, [&](size_t which) {
+        if (prepare)
+            prepare(which == 0);
+    });
+    return {m[0], m[1]};
 }
 
 // The sizes a benchmark runs at: 1k, 10k and 100k segments, or the ones
@@ -108,42 +115,59 @@ inline std::string SizeTag(int segments)
     return segments % 1000 == 0 ? std::to_string(segments / 1000) + "k" : std::to_string(segments);
 }
 
-// Collects a figure's values per size and prints the growth at the end.
+// Where a figure was measured: the size of the site, and the site's own
+// tag after it ("" for the site in number order, "-shuffled" for the
+// other), so that "refresh-10k" and "refresh-10k-shuffled" are the same
+// figure on the two sites.
+struct MeasuredOn {
+    MeasuredOn(int segments, std::string site = {}) : Segments(segments), Site(std::move(site)) {}
+
+    int Segments = 0;
+    std::string Site;
+
+    // "10k", "10k-shuffled"
+    std::string Tag() const { return SizeTag(Segments) + Site; }
+};
+
+// Collects a figure's values per size and site and prints the growth at
+// the end.
 class SizedFigures
 {
   public:
-    // "<name>-<size>" (the median), "<name>-lower-bound-<size>" and
-    // "<name>-over-lower-bound-<size>".
-    void Report(const std::string& name, int segments, const SideBySide& m, const char* unit = "ms")
+    // "<name>-<size><site>" (the median), "<name>-lower-bound-<size><site>"
+    // and "<name>-over-lower-bound-<size><site>".
+    void Report(const std::string& name, const MeasuredOn& on, const SideBySide& m,
+                const char* unit = "ms")
     {
-        const std::string size = SizeTag(segments);
-        Figure(name + "-" + size, m.Value, unit);
-        Figure(name + "-lower-bound-" + size, m.Bound, unit);
-        Figure(name + "-over-lower-bound-" + size, m.Bound > 0 ? m.Value / m.Bound : 0, "ratio");
-        values_[name][segments] = m.Value;
-        order_.push_back(name);
+        const std::string tag = on.Tag();
+        Figure(name + "-" + tag, m.Value, unit);
+        Figure(name + "-lower-bound-" + tag, m.Bound, unit);
+        Figure(name + "-over-lower-bound-" + tag, m.Bound > 0 ? m.Value / m.Bound : 0, "ratio");
+        const std::pair<std::string, std::string> figure(name, on.Site);
+        values_[figure][on.Segments] = m.Value;
+        if (std::find(order_.begin(), order_.end(), figure) == order_.end())
+            order_.push_back(figure);
     }
 
-    // "<name>-growth-10k-to-100k" (and from 1k to 100k) for every figure
-    // measured at those sizes.
+    // "<name>-growth-10k-to-100k<site>" (and from 1k to 100k, and from 100k
+    // to 1M) for every figure measured at those sizes on that site.
     void ReportGrowth() const
     {
-        std::vector<std::string> done;
-        for (const std::string& name : order_) {
-            if (std::find(done.begin(), done.end(), name) != done.end())
-                continue;
-            done.push_back(name);
-            const auto& at = values_.at(name);
-            if (at.count(10000) && at.count(100000) && at.at(10000) > 0)
-                Figure(name + "-growth-10k-to-100k", at.at(100000) / at.at(10000), "ratio");
-            if (at.count(1000) && at.count(100000) && at.at(1000) > 0)
-                Figure(name + "-growth-1k-to-100k", at.at(100000) / at.at(1000), "ratio");
-            if (at.count(100000) && at.count(1000000) && at.at(100000) > 0)
-                Figure(name + "-growth-100k-to-1M", at.at(1000000) / at.at(100000), "ratio");
+        for (const auto& figure : order_) {
+            const auto& [name, site] = figure;
+            const auto& at = values_.at(figure);
+            const auto growth = [&](int from, int to, const char* tag) {
+                if (at.count(from) && at.count(to) && at.at(from) > 0)
+                    Figure(name + "-growth-" + tag + site, at.at(to) / at.at(from), "ratio");
+            };
+            growth(10000, 100000, "10k-to-100k");
+            growth(1000, 100000, "1k-to-100k");
+            growth(100000, 1000000, "100k-to-1M");
         }
     }
 
   private:
-    std::map<std::string, std::map<int, double>> values_;
-    std::vector<std::string> order_;
+    // By the figure's name and site.
+    std::map<std::pair<std::string, std::string>, std::map<int, double>> values_;
+    std::vector<std::pair<std::string, std::string>> order_;
 };

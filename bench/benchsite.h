@@ -8,6 +8,11 @@
 // site. Points and segments are numbered in a shuffled order, as a survey
 // walks a site rather than sweeping it, and a small second diagram shares
 // the tables. Cached pixels and boxes are left at 0 for the first fit.
+//
+// The rows lie in the tables either in the order of their numbers, as in a
+// store filled once, or in an order unrelated to them, as in one that grew
+// over years of edits and deletions: what reads by number costs more there,
+// and every figure is given on both.
 
 #include "platform/tables.h"
 
@@ -16,10 +21,23 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace benchsite
 {
+
+// How a site's rows lie in the tables against their numbers.
+enum class SiteOrder { Numbered, Shuffled };
+
+constexpr SiteOrder SiteOrders[] = {SiteOrder::Numbered, SiteOrder::Shuffled};
+
+// The tag after the size in the names of a site's figures: none for the
+// site in number order, "-shuffled" for the other.
+inline std::string SiteTag(SiteOrder order)
+{
+    return order == SiteOrder::Shuffled ? "-shuffled" : "";
+}
 
 struct SitePoint {
     double X = 0;
@@ -186,13 +204,25 @@ struct SiteSize {
     int Labels = 0;
 };
 
-// Writes the plan as diagram dgnum, rows in the order of their numbers as
-// a store fills up.
-inline SiteSize WriteSite(tables::Database& db, int dgnum, const SitePlan& plan, unsigned seed)
+// The order the rows numbered 0 to n - 1 are written in.
+inline std::vector<int> WritingOrder(size_t n, SiteOrder order, std::mt19937& rng)
+{
+    if (order == SiteOrder::Shuffled)
+        return ShuffledNumbers(n, rng);
+    std::vector<int> numbers(n);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    return numbers;
+}
+
+// Writes the plan as diagram dgnum, each table's rows in the order of
+// their numbers, as a store fills up, or shuffled against them.
+inline SiteSize WriteSite(tables::Database& db, int dgnum, const SitePlan& plan, unsigned seed,
+                          SiteOrder order)
 {
     std::mt19937 rng(seed);
     const std::vector<int> pointNumber = ShuffledNumbers(plan.Points.size(), rng);
     const std::vector<int> segNumber = ShuffledNumbers(plan.Segments.size(), rng);
+    std::mt19937 writing(seed + 1);
     tables::Transaction t(db);
     db.Execute(QStringLiteral("INSERT INTO drawing (Dgnum, Dgname, Units, RndgDP) VALUES (%1, "
                               "'Site %1', 'm', 3)")
@@ -211,10 +241,10 @@ inline SiteSize WriteSite(tables::Database& db, int dgnum, const SitePlan& plan,
     tables::Statement& point = db.Prepare(QStringLiteral(
         "INSERT INTO point (Dgnum, Pointnum, Lenx, Leny, Pxlx, Pxly, Rprts, Layernum, CreateTS) "
         "VALUES (?, ?, ?, ?, 0, 0, 0, ?, ?)"));
-    for (size_t n = 0; n < byNumber.size(); ++n) {
-        const SitePoint& p = plan.Points[byNumber[n]];
+    for (const int n : WritingOrder(byNumber.size(), order, writing)) {
+        const SitePoint& p = plan.Points[byNumber[size_t(n)]];
         point.Reset();
-        point.BindAll({dgnum, int(n), p.X, p.Y, p.Layer, 45000.25 + double(n) * 1e-4});
+        point.BindAll({dgnum, n, p.X, p.Y, p.Layer, 45000.25 + double(n) * 1e-4});
         point.Run();
     }
 
@@ -226,18 +256,26 @@ inline SiteSize WriteSite(tables::Database& db, int dgnum, const SitePlan& plan,
         "Layernum, Lenx1, Leny1, Lenx2, Leny2, Pxlx1, Pxly1, Pxlx2, Pxly2, CreateTS, Dotted, "
         "Xorflag, Measured, faint) VALUES (?, ?, ?, ?, ?, 0, ?, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, "
         "?, ?, 0, ?, ?)"));
-    for (size_t n = 0; n < segByNumber.size(); ++n) {
-        const SiteSegment& s = plan.Segments[segByNumber[n]];
+    for (const int n : WritingOrder(segByNumber.size(), order, writing)) {
+        const SiteSegment& s = plan.Segments[segByNumber[size_t(n)]];
         seg.Reset();
-        seg.BindAll({dgnum, int(n), pointNumber[size_t(s.From)], pointNumber[size_t(s.To)], s.Type,
+        seg.BindAll({dgnum, n, pointNumber[size_t(s.From)], pointNumber[size_t(s.To)], s.Type,
                      s.Mlenx, s.Mleny, s.Layer, 45000.5 + double(n) * 1e-4, s.Dotted ? 1 : 0,
                      s.Type == 3 ? 0 : 1, s.Faint ? 1 : 0});
         seg.Run();
     }
 
+    // A label is keyed by its point's number.
+    std::vector<const SiteLabel*> labels;
+    for (const SiteLabel& l : plan.Labels)
+        labels.push_back(&l);
+    std::sort(labels.begin(), labels.end(), [&](const SiteLabel* a, const SiteLabel* b) {
+        return pointNumber[size_t(a->Point)] < pointNumber[size_t(b->Point)];
+    });
     tables::Statement& text = db.Prepare(
         QStringLiteral("INSERT INTO text (Dgnum, Pointnum, Layernum, Text) VALUES (?, ?, ?, ?)"));
-    for (const SiteLabel& l : plan.Labels) {
+    for (const int i : WritingOrder(labels.size(), order, writing)) {
+        const SiteLabel& l = *labels[size_t(i)];
         text.Reset();
         text.BindAll({dgnum, pointNumber[size_t(l.Point)], l.Layer, l.Text});
         text.Run();
@@ -250,10 +288,10 @@ inline SiteSize WriteSite(tables::Database& db, int dgnum, const SitePlan& plan,
 // a small diagram 1 of 500 segments that no lookup of diagram 2 may touch.
 constexpr int SiteDiagram = 2;
 
-inline SiteSize WriteBenchSites(tables::Database& db, int segments)
+inline SiteSize WriteBenchSites(tables::Database& db, int segments, SiteOrder order)
 {
-    WriteSite(db, 1, SitePlan(500, 11), 12);
-    return WriteSite(db, SiteDiagram, SitePlan(segments, 21), 22);
+    WriteSite(db, 1, SitePlan(500, 11), 12, order);
+    return WriteSite(db, SiteDiagram, SitePlan(segments, 21), 22, order);
 }
 
 } // namespace benchsite

@@ -1,9 +1,11 @@
 #pragma once
-// A table store in a temporary folder holding the generated site, opened
-// by scalora's own store with the site's diagram open, and the raw SQLite
+// A table store in a temporary folder holding the generated site, its rows
+// in number order or shuffled against it, opened by scalora's own store
+// with the site's diagram open, and the raw SQLite
 // statements the lower bounds are made of (sqlite3_step and typed column
 // reads, nothing of the program's own table engine).
 
+#include "benchfigures.h"
 #include "benchsite.h"
 
 #include "platform/tables.h"
@@ -27,7 +29,7 @@
 class BenchStore
 {
   public:
-    explicit BenchStore(int segments)
+    BenchStore(int segments, benchsite::SiteOrder order) : On(segments, benchsite::SiteTag(order))
     {
         if (!dir_.isValid())
             BenchFail("no temporary folder");
@@ -40,7 +42,7 @@ class BenchStore
             tables::Database db;
             db.Params = QStringList{QStringLiteral("PATH=") + DataFolder()};
             db.Open();
-            Size = benchsite::WriteBenchSites(db, segments);
+            Size = benchsite::WriteBenchSites(db, segments, order);
         }
         Core = std::make_unique<TFcore>(dir_.path());
         Core->ReadIniFile();
@@ -54,6 +56,8 @@ class BenchStore
     QString DataFolder() const { return dir_.path() + QStringLiteral("/Scalora data"); }
     sqlite3* Handle() const { return Core->Database1.Handle(); }
 
+    // The site's size and order, as its figures' names give them.
+    MeasuredOn On;
     std::unique_ptr<TFcore> Core;
     benchsite::SiteSize Size;
 
