@@ -407,9 +407,9 @@ class Store
     // layer 0; false when the open diagram has no layer 0 either.
     bool ReloadCurrentLayer();
 
-    // Marks a refresh of the sheet for as long as it lives: its writes only
-    // bring the drawing's cached pixels, boxes and stamps up to date, so
-    // they go on when the store's file has gone and commands are refused.
+    // Marks a refresh of the sheet for as long as it lives, so that a
+    // failure of its writes is told as the refresh's. Like every command,
+    // it writes nothing once the store's file has gone.
     class RefreshScope
     {
       public:

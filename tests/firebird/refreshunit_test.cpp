@@ -371,6 +371,38 @@ TYPED_TEST(RefreshUnit, AFailedRefreshOfADiagramJustOpenedLeavesAWhiteSheetWithN
     EXPECT_EQ(this->Core().VisibleSegments.RecordCount(), 2);
 }
 
+TYPED_TEST(RefreshUnit, AStoreMovedAwayIsNotWrittenByARedrawOrAZoomThatSaySoOnceEach)
+{
+    this->DrawWithALabelThenWiden();
+    const auto before = this->View();
+    const QString file = this->DataFile();
+    const QString moved = this->dir_.path() + QStringLiteral("/moved away");
+    ASSERT_TRUE(QFile::rename(file, moved));
+    // What the moved file holds: its bytes (the table store writes each
+    // change into the file as it ends), or its rows (the Firebird engine
+    // writes into any file it serves).
+    const auto held = [&] {
+        if constexpr (TypeParam::IsFirebird)
+            return QString(
+                ValueInDatabaseFile(moved, PixelSum) + QLatin1Char('/') +
+                ValueInDatabaseFile(moved, QStringLiteral("SELECT count(*) FROM point WHERE ") +
+                                               this->StampIs(before.Stamp)));
+        QFile f(moved);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(
+            QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+    };
+    const QString heldBefore = held();
+
+    this->Click([&] { this->sheet_->Draw1->trigger(); });
+    this->Click([&] { this->sheet_->zoomx2->trigger(); });
+    const QString gone = ExceptionBoxText(DatabaseFileGoneText(file));
+    EXPECT_EQ(this->prompts_.Texts(ScriptedPrompts::Kind::Error), (QStringList{gone, gone}));
+    this->ExpectSameView(before, this->View());
+    EXPECT_EQ(held(), heldBefore);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 using TableRefreshUnit = RefreshUnit<TableStoreFixtureOf<StampWatchingCore<TFcore>>>;
 
 TEST_F(TableRefreshUnit, AZoomWhileAnotherProgramHoldsTheStoreKeepsTheSheetAsItWas)
