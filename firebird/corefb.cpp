@@ -344,15 +344,16 @@ void TFcoreFb::RunInTransaction(const std::function<void()>& work)
     // before the user sees it done; a failure undoes all of it. Nothing but
     // reads is pending in the transaction when a command starts.
     UndoFailedCommand();
+    // No command, nor a refresh's pixels and stamps, is written into a file
+    // that has gone: it would be lost when the program ends. A file that
+    // goes during the work is caught before the commit.
+    RequireFileOpened();
     ++writeDepth_;
     rowsWritten_ = 0;
     try {
         work();
         --writeDepth_;
-        // No command is committed into a file that has gone: it would be
-        // lost when the program ends.
-        if (!Refreshing() && !StillTheFileOpened(DatabaseFileName(), openedFile_))
-            throw ibase::Error(DatabaseFileGoneText(DatabaseFileName()));
+        RequireFileOpened();
         RestartTransaction();
     } catch (const FbFault&) {
         writeDepth_ = 0;
@@ -384,6 +385,12 @@ void TFcoreFb::RunInTransaction(const std::function<void()>& work)
     }
     if (std::exchange(rowsWritten_, 0) >= ManyRowsWritten)
         ClearOldVersions();
+}
+
+void TFcoreFb::RequireFileOpened() const
+{
+    if (!StillTheFileOpened(DatabaseFileName(), openedFile_))
+        throw ibase::Error(DatabaseFileGoneText(DatabaseFileName()));
 }
 
 void TFcoreFb::ClearOldVersions()

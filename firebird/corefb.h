@@ -164,6 +164,9 @@ class TFcoreFb : public QWidget, public Store
     // undone is undone now (refusing while that fails), and the last point
     // and segment numbers are read again from the database.
     void UndoFailedCommand();
+    // Throws when the database file has gone (deleted, moved or replaced
+    // since it was opened).
+    void RequireFileOpened() const;
     FbQuery* QueryAt(int i);
     // A statement of the store's own scans and batches, prepared once.
     ibase::Statement& Prepared(const QString& sql);

@@ -72,6 +72,22 @@ void Canvas::NewBitmap(int width, int height)
     ResetState();
 }
 
+void Canvas::SwapBitmap(Canvas& other)
+{
+    std::swap(image_, other.image_);
+    std::swap(penColour_, other.penColour_);
+    std::swap(penMode_, other.penMode_);
+    std::swap(penStyle_, other.penStyle_);
+    std::swap(brushColour_, other.brushColour_);
+    std::swap(brushStyle_, other.brushStyle_);
+    std::swap(fontFamily_, other.fontFamily_);
+    std::swap(fontPoints_, other.fontPoints_);
+    std::swap(font_, other.font_);
+    std::swap(fontKey_, other.fontKey_);
+    std::swap(fontColour_, other.fontColour_);
+    std::swap(penPos_, other.penPos_);
+}
+
 void Canvas::ResetState()
 {
     penColour_ = Black;

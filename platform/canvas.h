@@ -62,6 +62,13 @@ class Canvas
     // device context.
     void NewBitmap(int width, int height);
 
+    // Trades bitmaps with another canvas, each bitmap with the drawing
+    // state that goes with it (pen, brush, font, pen position); the texts
+    // each canvas has shaped stay its own. No pixel is copied: a bitmap can
+    // be put aside while a new one is drawn, and put back should that
+    // drawing be given up.
+    void SwapBitmap(Canvas& other);
+
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     bool Contains(int x, int y) const;

@@ -41,7 +41,7 @@ void SheetCommands::Open1Click()
 {
     // Only the tick moves: a zoom in force stays in force.
     sheet_.ZoomTickOnly = true;
-    sheet_.zoomx1->setChecked(true);
+    sheet_.TickZoom(sheet_.zoomx1);
     sheet_.ZoomTickOnly = false;
     if (!forms_.FDiags->ChooseDiagram())
         return;

@@ -64,18 +64,44 @@ void SheetRedraw::RefreshSheet()
     if (sheet_.Program().BusyRefresh)
         busy.emplace();
     Store& core = sheet_.Core();
-    const Store::RefreshScope refreshing(core);
-    core.RefreshStarting();
+    // The refresh is one unit: until it has drawn, what it replaces is kept,
+    // and a refresh that fails leaves the sheet as it was.
+    Store::RefreshUnit unit(core);
+    SheetKept kept{{}, sheet_.CursorO(), sheet_.CursorX(), sheet_.LastDrawnEnd};
+    kept.Bitmap.SwapBitmap(sheet_.Bitmap);
+    bool painted = false;
+    try {
+        painted = DrawAfresh();
+    } catch (...) {
+        side_.Wait();
+        GiveUp(unit, kept);
+        throw;
+    }
+    unit.Drawn();
+    TookNewSheet();
+    if (painted)
+        sheet_.Host().BitmapChanged();
+    // What is visible is settled with the sheet, before anything that may
+    // still fail once the refresh's writes are kept.
+    core.OpenVisiblePoints();
+    core.RefreshDrawn();
+    ReloadCursorsAndSegment();
+    sheet_.Host().ClearActiveControl();
+}
+
+bool SheetRedraw::DrawAfresh()
+{
+    Store& core = sheet_.Core();
     SheetHost& host = sheet_.Host();
     const QSize client = host.ScrollBoxClientSize();
     core.SheetWidth = client.width() * sheet_.ZoomFactor;
     core.SheetHeight = client.height() * sheet_.ZoomFactor;
+    core.RefreshStarting();
     Canvas& bitmap = sheet_.Bitmap;
     bitmap.NewBitmap(core.SheetWidth, core.SheetHeight);
     // White brush and the fresh bitmap's black pen: the frame shows only
     // while nothing is drawn.
     bitmap.Rectangle(0, 0, core.SheetWidth, core.SheetHeight);
-    host.ReleaseGuides();
 
     ReadDiagram(host.SidePanelWidth());
     core.RedrawStamp = core.NextRedrawStamp();
@@ -92,13 +118,38 @@ void SheetRedraw::RefreshSheet()
         },
         [this] { side_.Wait(); });
     side_.Finish();
-    if (painted)
-        host.BitmapChanged();
-    core.RefreshDrawn();
-    core.OpenVisiblePoints();
-    ReloadCursorsAndSegment();
-    host.BitmapReplaced();
-    host.ClearActiveControl();
+    return painted;
+}
+
+void SheetRedraw::GiveUp(Store::RefreshUnit& unit, SheetKept& kept)
+{
+    Store& core = sheet_.Core();
+    if (shownDiagram_ == core.CurrentDiagram) {
+        // The sheet goes on showing what it showed, and the cursors stand
+        // where they stood; the unit puts back the store's part.
+        sheet_.Bitmap.SwapBitmap(kept.Bitmap);
+        sheet_.CursorO() = kept.O;
+        sheet_.CursorX() = kept.X;
+        sheet_.LastDrawnEnd = kept.LastDrawnEnd;
+        return;
+    }
+    // What the sheet showed is not of the open diagram (it was opened, made
+    // or closed just now): the sheet is left white, as when nothing of a
+    // diagram can be drawn.
+    Canvas& bitmap = sheet_.Bitmap;
+    bitmap.NewBitmap(core.SheetWidth, core.SheetHeight);
+    bitmap.Rectangle(0, 0, core.SheetWidth, core.SheetHeight);
+    unit.NothingDrawn();
+    TookNewSheet();
+}
+
+void SheetRedraw::TookNewSheet()
+{
+    shownDiagram_ = sheet_.Core().CurrentDiagram;
+    ++sheetsReplaced_;
+    // The cross-hairs went with the old bitmap.
+    sheet_.Host().ReleaseGuides();
+    sheet_.Host().BitmapReplaced();
 }
 
 void SheetRedraw::ReadDiagram(int32_t sidePanelWidth)
@@ -132,6 +183,18 @@ void SheetRedraw::RefreshWithCursors()
     // The redraw left O and X on the ends of the last segment it drew: the
     // segment between them has to be looked up again for the new places.
     sheet_.Core().CurrentSegment.Segnum = -2;
+}
+
+void SheetRedraw::RefreshForChangedSetting(const std::function<void()>& undoSetting)
+{
+    const uint64_t replaced = sheetsReplaced_;
+    try {
+        RefreshKeepingCursors();
+    } catch (...) {
+        if (sheetsReplaced_ == replaced)
+            undoSetting();
+        throw;
+    }
 }
 
 void SheetRedraw::RefreshKeepingCursors()

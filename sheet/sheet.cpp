@@ -60,15 +60,16 @@ TFSheet::TFSheet(Forms& forms, QWidget* parent)
 
     connect(Quit1, &QAction::triggered, this, &TFSheet::CloseSheet);
     connect(Draw1, &QAction::triggered, this, [this] { Redraw.RedrawCommand(); });
-    connect(RefPtsBtn, &QToolButton::clicked, this, [this] { Redraw.RefreshKeepingCursors(); });
+    connect(RefPtsBtn, &QToolButton::clicked, this, [this](bool down) {
+        Redraw.RefreshForChangedSetting([this, down] { RefPtsBtn->setChecked(!down); });
+    });
     connect(FocusBtn, &QPushButton::clicked, this, &TFSheet::ClearActiveControl);
     BindCommands();
     BindTools();
     BindCursorWork();
     connect(Zoom1, &QMenu::aboutToShow, this,
             [this] { zoomxhalf->setTitle(QStringLiteral("x ") + QChar(0x00BD)); });
-    connect(zoomxhalf, &QMenu::aboutToShow, this,
-            [this] { zoomxhalf->menuAction()->setChecked(true); });
+    connect(zoomxhalf, &QMenu::aboutToShow, this, [this] { TickZoom(zoomxhalf->menuAction()); });
     const std::pair<QAction*, ZoomCommand> zoomCommands[] = {
         {centred, ZoomCommand::Centred},    {shleft, ZoomCommand::ShiftLeft},
         {shright, ZoomCommand::ShiftRight}, {shup, ZoomCommand::ShiftUp},
@@ -182,15 +183,29 @@ QAction* TFSheet::ZoomTick(ZoomCommand command) const
     }
 }
 
+void TFSheet::TickZoom(QAction* item)
+{
+    item->setChecked(true);
+    zoomTicked_ = item;
+}
+
 void TFSheet::ZoomMenuCommand(ZoomCommand command)
 {
+    // The menu ticked the item already; the tick kept is the one of the zoom
+    // the sheet is drawn with.
+    QAction* const tickBefore = zoomTicked_;
+    Store& core = Sheet.Core();
+    const ZoomSetting before = CurrentZoom(core, Sheet.ZoomFactor);
     // A zoom run from elsewhere (a new diagram) ticks itself as the menu does.
     if (QAction* tick = ZoomTick(command))
-        tick->setChecked(true);
+        TickZoom(tick);
     if (command == ZoomCommand::Times1 && ZoomTickOnly)
         return;
-    ApplyZoomCommand(Sheet.Core(), command, ScrollBoxSize(), Sheet.ZoomFactor);
-    Redraw.RefreshKeepingCursors();
+    ApplyZoomCommand(core, command, ScrollBoxSize(), Sheet.ZoomFactor);
+    Redraw.RefreshForChangedSetting([&] {
+        RestoreZoom(core, before, Sheet.ZoomFactor);
+        TickZoom(tickBefore);
+    });
 }
 
 void TFSheet::FormShow()

@@ -121,8 +121,11 @@ class TFSheet : public QMainWindow, public SheetHost
     void ShowStatus() override;
     void ClearActiveControl() override;
     // Ticks the zoom item of the command, sets the zoom and margins and
-    // refreshes keeping the cursors.
+    // refreshes keeping the cursors; when the refresh fails, the zoom, the
+    // margins and the tick stay as they were.
     void ZoomMenuCommand(ZoomCommand command);
+    // Ticks an item of the Zoom menu's group as the one of the zoom in force.
+    void TickZoom(QAction* item);
 
     void FormShow();
     void Timer1Timer();
@@ -188,6 +191,7 @@ class TFSheet : public QMainWindow, public SheetHost
     void StartStep(const std::function<void()>& step);
 
     Forms& forms_;
+    QAction* zoomTicked_ = nullptr; // the Zoom menu's item of the zoom in force
     bool shownOnce_ = false;
     bool openingRefreshPending_ = false;
     bool openingShown_ = false;   // the first showing's refresh and status are done

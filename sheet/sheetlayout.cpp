@@ -402,7 +402,7 @@ void TFSheet::BuildZoomMenu()
     zoomx2 = tick(QStringLiteral("x 2"));
     zoomx3 = tick(QStringLiteral("x 3"));
     zoomx4 = tick(QStringLiteral("x 4"));
-    zoomx1->setChecked(true);
+    TickZoom(zoomx1);
 }
 
 void TFSheet::FormCreate()

@@ -43,3 +43,17 @@ void ApplyZoomCommand(Store& store, ZoomCommand command, QSize scrollBox, int& z
         break;
     }
 }
+
+ZoomSetting CurrentZoom(const Store& store, int zoomFactor)
+{
+    return {zoomFactor, store.MarginLeft, store.MarginRight, store.MarginTop, store.MarginBottom};
+}
+
+void RestoreZoom(Store& store, const ZoomSetting& setting, int& zoomFactor)
+{
+    zoomFactor = setting.ZoomFactor;
+    store.MarginLeft = setting.MarginLeft;
+    store.MarginRight = setting.MarginRight;
+    store.MarginTop = setting.MarginTop;
+    store.MarginBottom = setting.MarginBottom;
+}

@@ -3,6 +3,7 @@
 // that the fit keeps free around the drawing.
 
 #include <QSize>
+#include <cstdint>
 
 class Store;
 
@@ -21,3 +22,16 @@ enum class ZoomCommand {
 // Sets the margins and the zoom factor for the command; scrollBox is the
 // scroll box's outer size. The caller refreshes keeping the cursors.
 void ApplyZoomCommand(Store& store, ZoomCommand command, QSize scrollBox, int& zoomFactor);
+
+// The zoom factor and the margins in force, as a zoom command found them.
+struct ZoomSetting {
+    int ZoomFactor = 1;
+    int32_t MarginLeft = 0;
+    int32_t MarginRight = 0;
+    int32_t MarginTop = 0;
+    int32_t MarginBottom = 0;
+};
+
+ZoomSetting CurrentZoom(const Store& store, int zoomFactor);
+// Puts a setting back, when the refresh of a zoom command has failed.
+void RestoreZoom(Store& store, const ZoomSetting& setting, int& zoomFactor);

@@ -415,9 +415,9 @@ class Store
     // layer 0; false when the open diagram has no layer 0 either.
     bool ReloadCurrentLayer();
 
-    // Marks a refresh of the sheet for as long as it lives: its writes only
-    // bring the drawing's cached pixels, boxes and stamps up to date, so
-    // they go on when the store's file has gone and commands are refused.
+    // Marks a refresh of the sheet for as long as it lives, so that a
+    // failure of its writes is told as the refresh's. Like every command,
+    // it writes nothing once the store's file has gone.
     class RefreshScope
     {
       public:
@@ -428,6 +428,35 @@ class Store
 
       private:
         Store& store_;
+    };
+
+    // A refresh of the sheet as one unit, for as long as it lives: what it
+    // replaces (the scale and the sheet's size, the redraw stamp and the
+    // visible segments and labels) is kept until Drawn(), and put back
+    // should the refresh end before, its writes undone, so that what is
+    // visible stays what the sheet shows. Its writes are marked as a
+    // refresh's (RefreshScope). A refresh within a refresh is part of it.
+    class RefreshUnit
+    {
+      public:
+        explicit RefreshUnit(Store& store);
+        ~RefreshUnit();
+        RefreshUnit(const RefreshUnit&) = delete;
+        RefreshUnit& operator=(const RefreshUnit&) = delete;
+
+        // The refresh's writes are kept: what it replaced is let go.
+        void Drawn();
+        // The refresh failed where the sheet showed no drawing of the open
+        // diagram (another diagram's, or none yet): nothing of it is drawn,
+        // so there is no scale and nothing is visible; the sheet keeps the
+        // size the refresh gave it.
+        void NothingDrawn();
+
+      private:
+        Store& store_;
+        const bool outermost_;
+        RefreshScope refreshing_;
+        bool ended_ = false;
     };
 
     // Runs work as one unit: all of its writes are kept or none, and when
@@ -548,6 +577,12 @@ class Store
     // Puts back the rewrites held since the first `kept` ones, latest first.
     void UndoRewritesAfter(size_t kept);
 
+    // What the refresh under way replaced (RefreshUnit).
+    void KeepWhatRefreshReplaces();
+    void PutBackWhatRefreshReplaced();
+    void LetGoWhatRefreshReplaced();
+    void ShowNothingDrawn();
+
     int32_t iniDiagram_ = 0; // "DiagramNumber" as the ini file gave it
     int groupDepth_ = 0;
     int refreshDepth_ = 0;
@@ -590,6 +625,19 @@ class Store
         FittedScale Previous;
     };
     std::vector<HeldRewrite> heldRewrites_;
+    // What the refresh under way replaced, put back should it fail: the
+    // scale and sheet size it was fitted to, the stamp, and the visible
+    // segments and labels with the row each stood on. Once a refresh has
+    // drawn, the segments' rows kept here give their memory to the next.
+    struct RefreshKept {
+        FittedScale Fit;
+        int32_t SheetWidth = 0;
+        int32_t SheetHeight = 0;
+        TDateTime RedrawStamp = 0;
+    };
+    RefreshKept refreshKept_;
+    RowCursor<VisibleSegmentRow> keptSegments_;
+    RowCursor<VisibleTextRow> keptTexts_;
     // What the last StampVisiblePoints stamped, until OpenVisiblePoints
     // takes it.
     std::vector<VisiblePointRow> stamped_;

@@ -250,9 +250,16 @@ void TFcore::RunInTransaction(const std::function<void()>& work)
 {
     const bool outermost = Database1.TransactionDepth() == 0;
     try {
+        // Nothing is written into a store file that has gone, the refresh's
+        // pixels and stamps included: all of it would be lost when the
+        // program ends. A file that goes during the work is caught at the
+        // commit.
+        if (outermost) {
+            Database1.RequireFileOpened();
+        }
         tables::Transaction transaction(Database1);
         work();
-        if (outermost && !Refreshing()) {
+        if (outermost) {
             Database1.RequireFileOpened();
         }
         transaction.Commit();

@@ -2,6 +2,7 @@
 // a chain of measured segments, the drawing, and the diagram reopened at the
 // next start.
 
+#include "filealone.h"
 #include "library/application.h"
 #include "measuredtraverse.h"
 #include "platform/fileidentity.h"
@@ -15,12 +16,14 @@
 #include "tablestore/core.h"
 #include "tablestore/tableschema.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -135,39 +138,63 @@ TEST_F(MainRoadTest, NewDiagramMeasuredChainIsStoredDrawnAndReopened)
     }
 }
 
-TEST_F(MainRoadTest, AStoreFileDeletedUnderTheProgramIsNoticedAtTheNextCommand)
+TEST_F(MainRoadTest, AStoreFileMovedAwayUnderTheProgramIsNoticedAndNeverWrittenAgain)
 {
     const QString file = dir_.filePath("Scalora data/tables.sqlite");
+    const QString moved = dir_.filePath("tables moved away.sqlite");
+    const auto digest = [&moved] {
+        QFile f(moved);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    // A click that ends in an error shows the error box, as the program's
+    // event loop does.
+    const auto click = [](const std::function<void()>& c) {
+        DeliverShowingExceptions([&] {
+            c();
+            return true;
+        });
+    };
     ProgramWindows w(edition_, dir_.path());
     TFSheet& sheet = *w.forms.FSheet;
     sheet.show();
     prompts_.Type("Site A").Type("m").Type("2");
     sheet.New1->trigger();
     TFseg& dialog = *w.forms.Fseg;
+    QByteArray movedAsItWas;
     WhenModal([&](QWidget*) {
         MoreSegment(dialog, dialog.RightRdio, "4.5", dialog.DownRdio, "");
-        EXPECT_TRUE(QFile::remove(file));
-        // A click that ends in an error shows the error box, as the program's
-        // event loop does.
-        DeliverShowingExceptions([&] {
-            MoreSegment(dialog, dialog.RightRdio, "", dialog.DownRdio, "3");
-            return true;
-        });
+        EXPECT_TRUE(QFile::rename(file, moved));
+        movedAsItWas = digest();
+        click([&] { MoreSegment(dialog, dialog.RightRdio, "", dialog.DownRdio, "3"); });
         dialog.Button2->click();
     });
-    sheet.Button2->click();
-    EXPECT_EQ(prompts_.Texts(ScriptedPrompts::Kind::Error),
-              QStringList{ExceptionBoxText(DatabaseFileGoneText(file))});
-    // The refresh still draws the segment stored before.
+    // Cancel takes over what was stored, and redraws.
+    click([&] { sheet.Button2->click(); });
+    sheet.Sheet.HideCursors();
+    const QImage drawn = sheet.Sheet.Bitmap.Image().copy();
+    sheet.Sheet.ShowCursors();
+    click([&] { sheet.Draw1->trigger(); });
+    click([&] { sheet.zoomx2->trigger(); });
+
+    // The refused segment, then each refresh, says so once.
+    const QString gone = ExceptionBoxText(DatabaseFileGoneText(file));
+    EXPECT_EQ(prompts_.Texts(ScriptedPrompts::Kind::Error), QStringList(4, gone));
+    // The sheet still shows the segment stored before, at the zoom it had.
     Store& store = *w.forms.Fcore;
     EXPECT_EQ(store.LastSegNum, 1);
+    EXPECT_TRUE(sheet.zoomx1->isChecked());
     sheet.Sheet.HideCursors();
+    EXPECT_TRUE(sheet.Sheet.Bitmap.Image() == drawn);
     ExpectInkBetween(sheet.Sheet.Bitmap, store.LenToPixelX(0), store.LenToPixelY(0),
                      store.LenToPixelX(4.5), store.LenToPixelY(0));
     sheet.Sheet.ShowCursors();
+    // Nothing was written into the file where it went.
+    EXPECT_EQ(digest(), movedAsItWas);
     sheet.close();
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(ScalarOfFileAlone(moved, "SELECT count(*) FROM seg"), 1);
 }
 
 TEST_F(MainRoadTest, CancelBeforeAnythingIsStoredLeavesXAndTheSheetAlone)

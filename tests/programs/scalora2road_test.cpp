@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -323,37 +324,56 @@ TEST_F(Scalora2RoadTest, ASegmentTheDiskRefusedIsNeverStoredAndTheChainGoesOn)
     EXPECT_EQ(value("select count(*) from point where lenx = 7 and leny = 1.5"), "1");
 }
 
-TEST_F(Scalora2RoadTest, ADatabaseFileDeletedUnderTheProgramIsNoticedAtTheNextCommand)
+TEST_F(Scalora2RoadTest, ADatabaseFileMovedAwayUnderTheProgramIsNoticedAndNeverWrittenAgain)
 {
     MakeDatabase();
+    const QString moved = dir_.filePath("moved away.fdb");
+    // What the moved file holds: the engine writes into any file it serves,
+    // so its rows are compared, every point's pixels and stamp.
+    const auto rows = [&moved] {
+        return ValueInDatabaseFile(moved, "select count(*) || '/' || sum(pxlx) || '/' || "
+                                          "sum(pxly) || '/' || max(rprts) from point");
+    };
     ProgramWindows w(edition_, dir_.path());
     TFSheet& sheet = *w.forms.FSheet;
     sheet.show();
     prompts_.Type("Yard").Type("m").Type("2");
     sheet.New1->trigger();
     TFseg& dialog = *w.forms.Fseg;
+    QString movedAsItWas;
     WhenModal([&](QWidget*) {
         MoreSegment(dialog, "4", "");
-        EXPECT_TRUE(QFile::remove(DbPath()));
+        EXPECT_TRUE(QFile::rename(DbPath(), moved));
+        movedAsItWas = rows();
         ClickAsTheProgramDoes([&] { MoreSegment(dialog, "", "2.5"); });
         dialog.Button2->click();
     });
     ClickAsTheProgramDoes([&] { sheet.Button2->click(); });
-    // The command says so; the refresh after it still draws what was
-    // stored before.
+    sheet.Sheet.HideCursors();
+    const QImage drawn = sheet.Sheet.Bitmap.Image().copy();
+    sheet.Sheet.ShowCursors();
+    ClickAsTheProgramDoes([&] { sheet.Draw1->trigger(); });
+    ClickAsTheProgramDoes([&] { sheet.zoomx2->trigger(); });
+
+    // The refused segment, then each refresh, says so once; the sheet still
+    // shows what was stored before, at the zoom it had.
     EXPECT_EQ(prompts_.Texts(ScriptedPrompts::Kind::Error),
-              QStringList{ExceptionBoxText(DatabaseFileGoneText(DbPath()))});
+              QStringList(4, ExceptionBoxText(DatabaseFileGoneText(DbPath()))));
     Store& store = *w.forms.Fcore;
     EXPECT_EQ(store.LastSegNum, 1);
+    EXPECT_TRUE(sheet.zoomx1->isChecked());
     sheet.Sheet.HideCursors();
+    EXPECT_TRUE(sheet.Sheet.Bitmap.Image() == drawn);
     const int y = store.LenToPixelY(0);
     for (int x = store.LenToPixelX(0) + 1; x < store.LenToPixelX(4); ++x)
         ASSERT_EQ(sheet.Sheet.Bitmap.Pixel(x, y), SheetInk) << x;
     sheet.Sheet.ShowCursors();
+    EXPECT_EQ(rows(), movedAsItWas);
     // The program still closes.
     sheet.close();
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_FALSE(QFile::exists(DbPath()));
+    EXPECT_EQ(ValueInDatabaseFile(moved, "select count(*) from seg"), "1");
 }
 
 // Where the road of the killed program runs: the child process that a
